@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the release build's unit, CLI and
+# image tests, the same unit tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the fuzz targets for a short run each.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/setup.sh
+
+jobs=$(nproc)
+export MESA_SHADER_CACHE_DIR="$root/build/.mesa-cache"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export XDG_CONFIG_HOME="$root/build/.test-home/config"
+export XDG_STATE_HOME="$root/build/.test-home/state"
+
+echo "== release build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build -j "$jobs" --output-on-failure --timeout 900
+
+echo "== sanitizer build"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANTO_SANITIZE=ON -DKELVANTO_BENCH=OFF > /dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
+  ctest --test-dir build-asan -j "$jobs" --output-on-failure -L unit --timeout 900
+
+if command -v clang++ > /dev/null && ls fuzz/*.cpp > /dev/null 2>&1; then
+  echo "== fuzz targets"
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKELVANTO_FUZZ=ON -DKELVANTO_TESTS=OFF -DKELVANTO_BENCH=OFF > /dev/null
+  cmake --build build-fuzz -j "$jobs"
+  seconds="${FUZZ_SECONDS:-60}"
+  pids=()
+  for target in build-fuzz/fuzz/fuzz_*; do
+    name=$(basename "$target")
+    corpus="build-fuzz/corpus/$name"
+    mkdir -p "$corpus"
+    seeds="fuzz/corpus/${name#fuzz_}"
+    [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2> /dev/null || true
+    "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "$corpus" > "build-fuzz/$name.log" 2>&1 &
+    pids+=("$!:$name")
+  done
+  failed=0
+  for entry in "${pids[@]}"; do
+    if ! wait "${entry%%:*}"; then
+      echo "fuzz target ${entry#*:} failed:"; tail -n 40 "build-fuzz/${entry#*:}.log"; failed=1
+    fi
+  done
+  [ "$failed" -eq 0 ] || exit 1
+  echo "fuzz targets ran ${seconds}s each without a finding"
+fi
+echo "all tests passed"

@@ -1,0 +1,10 @@
+#pragma once
+// Per-user locations, following the XDG base-directory rules.
+#include <string>
+
+// $XDG_CONFIG_HOME/Drelix/Kelvanto (default ~/.config/Drelix/Kelvanto).
+std::string settingsDirectory();
+// $XDG_STATE_HOME/kelvanto (default ~/.local/state/kelvanto).
+std::string stateDirectory();
+// Creates the directory and its parents; true when it exists afterwards.
+bool makeDirectories(const std::string& path);

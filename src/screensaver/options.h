@@ -1,0 +1,46 @@
+#pragma once
+// The parsed command line of `kelvanto` (the contract is in the README's
+// command-line section). Filled by parseOptions; read by the host modes and
+// the headless tools.
+#include <cstdint>
+#include <string>
+
+enum class RunMode {
+    Saver,         // kelvanto, /s, -s: full screen, ends on input
+    Preview,       // /p ID, -window-id ID, XSCREENSAVER_WINDOW: inside a foreign window
+    Root,          // -root: on the X11 root window
+    Configure,     // /c, -c: the settings window
+    Window,        // --window [WxH]: a normal desktop window
+    Simulate,      // --simulate TICKS
+    Screenshot,    // --screenshot FILE.png
+    Frames,        // --frames DIR --ticks N
+    RenderMusic,   // --render-music SECONDS --out FILE.wav
+    CheckArena,    // --check-arena FILE
+    DumpTextures,  // --dump-textures DIR
+    DumpEffects,   // --dump-effects DIR
+    Version,
+    Help,
+};
+
+struct Options {
+    RunMode mode = RunMode::Saver;
+    std::uint64_t windowId = 0;  // Preview: the X11 window to draw into
+    int width = 1280, height = 720;  // --window WxH, --size WxH
+    bool sizeGiven = false;
+    std::int64_t ticks = 0;      // --simulate TICKS, --ticks N
+    bool ticksGiven = false;
+    bool seedGiven = false;
+    std::uint32_t seed = 0;      // --seed N: the millisecond clock reading to derive the seeds from
+    int detail = -1;             // --detail 0-3; -1 keeps the stored setting
+    int every = 4;               // --frames: every K-th rendered frame
+    int order = 3;               // --render-music --order POS
+    double seconds = 0;          // --render-music SECONDS
+    int steps = 0;               // --check-arena --steps N
+    bool json = false;           // --check-arena --json
+    std::string modFile;         // --mod FILE
+    std::string jsonFile;        // --simulate --json FILE ("" = stdout)
+    std::string path;            // the mode's own FILE or DIR argument
+    std::string outFile;         // --out FILE.wav
+    std::string wavFile;         // --frames --wav FILE
+    std::string moduleFile;      // --render-music --module FILE.xm
+};

@@ -1,0 +1,16 @@
+#include "shell/game_state.h"
+
+#include "shell/subsystems.h"
+
+int GameState = 0;
+int boutFrames = 0;
+int boutStartFrame = 0;
+int afterBoutCount = 0;
+int score[2] = {0, 0};
+int lastWinner = 0;
+int gameOver = 0;
+
+void resetBoutClock() {
+    boutFrames = 0;
+    resetCamera();
+}
