@@ -1,0 +1,31 @@
+#pragma once
+// The six user choices, stored as exactly these 24 little-endian bytes, and
+// the configuration derived from them that the renderer and audio read.
+#include <cstdint>
+
+struct Settings {
+    std::int32_t width;         // full-screen width; 0 with the other display fields: the desktop size
+    std::int32_t height;
+    std::int32_t bitsPerPixel;  // as the display-mode list reports it
+    std::int32_t refreshRate;
+    std::int32_t detail;        // 0..3: 1, 2, 4, 12 lights; 0 also turns shadows off
+    std::int32_t soundOn;       // 0 no sound, 1 sound
+};
+static_assert(sizeof(Settings) == 24, "the stored record is 24 bytes");
+
+struct AppliedSettings {
+    Settings record;
+    bool soundEnabled;
+    int lightCount;      // 1, 2, 4 or 12
+    bool shadowsEnabled;
+    int width, height;   // requested display mode; the device may replace 0 x 0 by the desktop size
+    int bitsPerPixel, refreshRate;
+};
+
+extern Settings editedSettings;
+extern AppliedSettings appliedSettings;
+
+void resetSettingsToDefaults();
+void loadSettings();
+void saveSettings();
+void applySettings(const Settings& record);
