@@ -1,0 +1,6 @@
+# The built-in music module, compiled into the core.
+set(kelvanto_builtin_module ${PROJECT_SOURCE_DIR}/assets/music/kelvanto.xm)
+if(EXISTS ${kelvanto_builtin_module})
+  kelvanto_embed(kv_core builtinModuleBytes ${kelvanto_builtin_module})
+  target_compile_definitions(kv_core PRIVATE KELVANTO_HAVE_BUILTIN_MODULE=1)
+endif()
