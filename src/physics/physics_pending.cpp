@@ -1,5 +1,4 @@
 #include "shell/subsystems.h"
 
-// The physics engine is not built yet: an empty world that never changes.
-void reserveScratchBodies() {}
+// The world step is not built yet: the world never changes.
 void stepWorld() {}
