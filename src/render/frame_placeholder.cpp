@@ -1,7 +1,7 @@
 #include <cstdint>
 
+#include "physics/world.h"
 #include "render/device.h"
-#include "shell/game_state.h"
 #include "shell/subsystems.h"
 
 // Until the scene renderer exists a frame is the bout's clear colour over

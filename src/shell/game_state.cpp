@@ -9,7 +9,6 @@ int afterBoutCount = 0;
 int score[2] = {0, 0};
 int lastWinner = 0;
 int gameOver = 0;
-std::uint32_t fadeColour = 0;
 
 void resetBoutClock() {
     boutFrames = 0;

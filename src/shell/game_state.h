@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 // The bout values shared by the frame loop, the wrestlers' controllers, the
 // camera and the overlay. Only the game thread touches them.
 
@@ -15,7 +14,3 @@ extern int gameOver;        // the game is decided; the next set-up clears the s
 
 // boutFrames = 0 and the camera back to its start pose.
 void resetBoutClock();
-
-// The fade-in colour of a bout (0xAARRGGBB), refreshed by every world step
-// and applied by the renderer.
-extern std::uint32_t fadeColour;
