@@ -1,9 +1,6 @@
 #include "shell/subsystems.h"
 
-// The scene renderer, camera and text are not built yet.
-void buildGlyphAtlas() {}
+// The scene renderer is not built yet.
 void buildMaterialTextures() {}
 void renderFrame() {}
-void resetCamera() {}
 void updateCamera() {}
-void clearTextQueue() {}
