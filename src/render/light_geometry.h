@@ -36,6 +36,10 @@ struct LightGeometry {
 
 extern LightGeometry lightGeometry;
 
+// How far shadow volumes are extruded away from the light; the arena build
+// sets it (40 for the default ring, 150 for a mod file's arena).
+extern float shadowLength;
+
 void clearLightGeometry(LightGeometry& g);
 
 // Tessellates one body for `lightVector` (unit, world, toward the light)

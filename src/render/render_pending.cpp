@@ -1,6 +1,4 @@
 #include "shell/subsystems.h"
 
-// The scene renderer is not built yet.
-void buildMaterialTextures() {}
-void renderFrame() {}
+// The camera follows the wrestlers, which are not built yet.
 void updateCamera() {}
