@@ -3,7 +3,6 @@
 // The scene renderer, camera and text are not built yet.
 void buildGlyphAtlas() {}
 void buildMaterialTextures() {}
-void renderFrame() {}
 void resetCamera() {}
 void updateCamera() {}
 void clearTextQueue() {}
