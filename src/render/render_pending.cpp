@@ -1,8 +1,4 @@
 #include "shell/subsystems.h"
 
-// The scene renderer, camera and text are not built yet.
-void buildGlyphAtlas() {}
-void buildMaterialTextures() {}
-void resetCamera() {}
+// The camera follows the wrestlers, which are not built yet.
 void updateCamera() {}
-void clearTextQueue() {}
