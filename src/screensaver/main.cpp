@@ -1,9 +1,56 @@
 #include <cstdio>
+#include <cstdlib>
 
+#include "screensaver/command_line.h"
+#include "screensaver/host_modes.h"
 #include "screensaver/tools.h"
+#include "settings/settings.h"
+#include "settings/settings_window.h"
 
-// Placeholder entry until the command line and host modes land.
+#ifndef KELVANTO_VERSION
+#define KELVANTO_VERSION "unknown"
+#endif
+
+namespace {
+
+int runConfigure() {
+    loadSettings();
+    int outcome = runSettingsWindow(settingsWindowTitle);
+    if (outcome == 0) {
+        std::fprintf(stderr, "kelvanto: the settings window needs a display\n");
+        return 1;
+    }
+    return 0;
+}
+
+int dispatch(const Options& options) {
+    switch (options.mode) {
+    case RunMode::Saver:
+    case RunMode::Preview:
+    case RunMode::Root:
+    case RunMode::Window: return runHostMode(options);
+    case RunMode::Configure: return runConfigure();
+    case RunMode::Simulate: return runSimulateTool(options);
+    case RunMode::Screenshot: return runScreenshotTool(options);
+    case RunMode::Frames: return runFramesTool(options);
+    case RunMode::RenderMusic: return runRenderMusicTool(options);
+    case RunMode::CheckArena: return runCheckArenaTool(options);
+    case RunMode::DumpTextures: return runDumpTexturesTool(options);
+    case RunMode::DumpEffects: return runDumpEffectsTool(options);
+    case RunMode::Version: std::printf("kelvanto %s\n", KELVANTO_VERSION); return 0;
+    case RunMode::Help: std::fputs(usageText(), stdout); return 0;
+    }
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    std::fprintf(stderr, "kelvanto: not available yet\n");
-    return 1;
+    Options options;
+    ParseResult parsed = parseOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), options);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "kelvanto: %s\n%s", parsed.error.c_str(), usageText());
+        return 2;
+    }
+    return dispatch(options);
 }

@@ -1,4 +1,54 @@
-#include "screensaver/tools.h"
+#include <cfenv>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
-// Waits for the texture subsystem.
-int runDumpTexturesTool(const Options&) { return toolNotAvailable("--dump-textures"); }
+#include "platform/image_file.h"
+#include "render/material_texture_dump.h"
+#include "screensaver/tools.h"
+#include "texgen/texture_generator.h"
+
+namespace {
+
+std::string textureFileName(const std::string& directory, int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "texture-%02d.png", index);
+    return (std::filesystem::path(directory) / name).string();
+}
+
+bool writeTextureImages(const std::string& directory, std::uint32_t* const* images) {
+    for (int i = 0; i < textureImageCount; ++i) {
+        std::string path = textureFileName(directory, i);
+        if (!writePng(path, images[i], textureSize, textureSize, false)) {
+            std::fprintf(stderr, "kelvanto: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// The images are generated as at start-up, under rounding toward minus
+// infinity, then written before any label stamping; the renderer adds the
+// finished material textures.
+int runDumpTexturesTool(const Options& options) {
+    std::error_code error;
+    std::filesystem::create_directories(options.path, error);
+    if (!std::filesystem::is_directory(options.path)) {
+        std::fprintf(stderr, "kelvanto: cannot create directory %s\n", options.path.c_str());
+        return 1;
+    }
+    int savedMode = std::fegetround();
+    std::fesetround(FE_DOWNWARD);
+    std::uint32_t** images = generateBuiltInTextures();
+    std::fesetround(savedMode);
+    if (images == nullptr) {
+        std::fprintf(stderr, "kelvanto: texture generation failed\n");
+        return 1;
+    }
+    bool written = writeTextureImages(options.path, images) && dumpMaterialTextures(options.path, images);
+    releaseTextureImages(images, textureImageCount);
+    return written ? 0 : 1;
+}

@@ -1,4 +1,53 @@
-#include "screensaver/tools.h"
+#include <cstdio>
+#include <vector>
 
-// Waits for the offscreen context and the device.
-int runScreenshotTool(const Options&) { return toolNotAvailable("--screenshot"); }
+#include "platform/image_file.h"
+#include "platform/window.h"
+#include "render/device.h"
+#include "screensaver/tools.h"
+#include "shell/run_frame.h"
+#include "shell/startup.h"
+#include "shell/subsystems.h"
+
+namespace {
+
+constexpr int defaultScreenshotTicks = 600;
+
+}  // namespace
+
+// Start-up on an offscreen context of the requested size, N ticks with only
+// the last one rendered, then the frame as a PNG.
+int runScreenshotTool(const Options& options) {
+    WindowRequest request;
+    request.kind = WindowKind::Offscreen;
+    request.width = options.width;
+    request.height = options.height;
+    const char* error = nullptr;
+    if (!openWindow(request, &error)) {
+        std::fprintf(stderr, "kelvanto: %s\n", error);
+        return 1;
+    }
+    StartupOptions startup;
+    startup.seedGiven = options.seedGiven;
+    startup.seedClock = options.seed;
+    startup.detail = options.detail;
+    startup.width = options.width;
+    startup.height = options.height;
+    startup.sound = false;
+    if (!runStartup(startup)) {
+        std::fprintf(stderr, "kelvanto: cannot open the render device\n");
+        return 1;
+    }
+    std::int64_t ticks = options.ticksGiven ? options.ticks : defaultScreenshotTicks;
+    for (std::int64_t tick = 1; tick <= ticks; ++tick) runFrame(tick == ticks);
+    // With no ticks the frame shows the state right after start-up.
+    if (ticks == 0) renderFrame();
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(deviceWidth) * deviceHeight);
+    if (!readFrame(pixels.data()) || !writePng(options.path, pixels.data(), deviceWidth, deviceHeight, false)) {
+        std::fprintf(stderr, "kelvanto: cannot write %s\n", options.path.c_str());
+        closeWindow();
+        return 1;
+    }
+    closeWindow();
+    return 0;
+}

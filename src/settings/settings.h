@@ -25,7 +25,17 @@ struct AppliedSettings {
 extern Settings editedSettings;
 extern AppliedSettings appliedSettings;
 
+constexpr int settingsRecordBytes = 24;
+
 void resetSettingsToDefaults();
+// Defaults, then the stored record if it has exactly 24 bytes; applied
+// either way.
 void loadSettings();
-void saveSettings();
+// Stores the edited record atomically; false when it could not be written
+// (then nothing changed).
+bool saveSettings();
 void applySettings(const Settings& record);
+
+// The stored byte form: six little-endian 32-bit fields in record order.
+void encodeSettings(const Settings& record, unsigned char* bytes);
+Settings decodeSettings(const unsigned char* bytes);

@@ -1,0 +1,176 @@
+#include "physics/clip.h"
+
+namespace {
+
+constexpr int noLink = -1;
+
+// An edge crossing the plane, shared by the two faces on either side of it:
+// the first face to walk the edge creates the vertex, the second finds it.
+// Entry-to-exit links through the faces chain the crossings into the cap.
+struct Crossing {
+    int key;
+    int vertex;  // output vertex index; -1 once the cap walk has used it
+    int link;
+};
+
+struct ClipState {
+    Body* dst;
+    Vertex* vertexOut;
+    FaceCorner* cornerOut;
+    Face* faceOut;
+    Crossing crossings[maxClipCrossings];
+    int crossingCount;
+    bool overflow;  // some list's room ran out: the result is discarded
+};
+
+void emitCorner(ClipState& s, int index) {
+    if (s.cornerOut == s.dst->corners + s.dst->cornerRoom) {
+        s.overflow = true;
+        return;
+    }
+    *s.cornerOut++ = FaceCorner{s.dst->vertices + index, index};
+}
+
+int emitVertex(ClipState& s, const Vertex& v) {
+    if (s.vertexOut == s.dst->vertices + s.dst->vertexRoom) {
+        s.overflow = true;
+        return 0;
+    }
+    *s.vertexOut = v;
+    return static_cast<int>(s.vertexOut++ - s.dst->vertices);
+}
+
+int findCrossing(const ClipState& s, int key) {
+    for (int i = 0; i < s.crossingCount; ++i)
+        if (s.crossings[i].key == key) return i;
+    return -1;
+}
+
+// The crossing of edge prev→cur, created at the plane when first met.
+int crossingOf(ClipState& s, const Body& src, const FaceCorner& prev, const FaceCorner& cur, Vec3 n, float d) {
+    int found = findCrossing(s, cur.index * 65536 + prev.index);
+    if (found >= 0) return found;
+    if (s.crossingCount == maxClipCrossings) {
+        s.overflow = true;
+        return -1;
+    }
+    Vec3 a = prev.vertex->position, b = cur.vertex->position;
+    float na = dot(n, a), nb = dot(n, b);
+    float t = (na - d) / (na - nb);
+    Vertex v{sub(a, scale(sub(a, b), t)), 1, 1, -1};
+    int index = emitVertex(s, v);
+    s.crossings[s.crossingCount] = Crossing{prev.index * 65536 + cur.index, index, noLink};
+    return s.crossingCount++;
+}
+
+void clipFace(ClipState& s, const Body& src, const Face& f, Vec3 n, float d) {
+    if (f.cornerCount <= 0) return;
+    int entry = -1, exit = -1, emitted = 0;
+    FaceCorner* first = s.cornerOut;
+    const FaceCorner* prev = &f.corners[f.cornerCount - 1];
+    for (int k = 0; k < f.cornerCount && !s.overflow; ++k) {
+        const FaceCorner* cur = &f.corners[k];
+        if (prev->vertex->side != cur->vertex->side) {
+            int c = crossingOf(s, src, *prev, *cur, n, d);
+            if (c < 0) return;
+            (cur->vertex->side ? entry : exit) = c;
+            emitCorner(s, s.crossings[c].vertex);
+            emitted += 1;
+        }
+        if (cur->vertex->side) {
+            if (cur->vertex->remap == -1) cur->vertex->remap = static_cast<int16_t>(emitVertex(s, *cur->vertex));
+            emitCorner(s, cur->vertex->remap);
+            emitted += 1;
+        }
+        prev = cur;
+    }
+    if (emitted < 3 || s.overflow) return;
+    if (s.faceOut == s.dst->faces + s.dst->faceRoom) {
+        s.overflow = true;
+        return;
+    }
+    Face& out = *s.faceOut++;
+    out.normal = f.normal;
+    out.offset = f.offset;
+    out.corners = first;
+    out.weight = f.weight;
+    out.tag = f.tag;
+    out.cornerCount = emitted;
+    out.awayFromLight = 0;
+    if (entry >= 0) {
+        s.crossings[entry].link = exit;
+        computeFacePlane(out);
+    }
+}
+
+// Chains the crossings into the cap face over the cut. A chain that breaks
+// (or loops back on itself anywhere but its start) means a degenerate
+// input; the caller then treats the result as empty.
+bool buildCap(ClipState& s) {
+    FaceCorner* first = s.cornerOut;
+    for (int i = 0; i < s.crossingCount; ++i) {
+        if (s.crossings[i].vertex == -1) continue;
+        int e = i;
+        for (int steps = 0;; ++steps) {
+            Crossing& c = s.crossings[e];
+            if (c.vertex == -1 || steps > s.crossingCount) return false;
+            emitCorner(s, c.vertex);
+            c.vertex = -1;
+            if (c.link == noLink) return false;
+            e = c.link;
+            if (e == i) break;
+        }
+    }
+    if (s.overflow || s.faceOut == s.dst->faces + s.dst->faceRoom) return false;
+    Face& cap = *s.faceOut++;
+    cap.corners = first;
+    cap.cornerCount = static_cast<int32_t>(s.cornerOut - first);
+    cap.weight = -1.0f;
+    cap.tag = 0;  // set by whoever reframes the result
+    cap.awayFromLight = 0;
+    computeFacePlane(cap);
+    return true;
+}
+
+}  // namespace
+
+void clipBody(Body& dst, Body& src, Vec3 n, float d) {
+    if (vertexCount(src) > maxClipSourceVertices || faceCount(src) > maxClipSourceFaces) {
+        dst.verticesEnd = dst.vertices;
+        dst.cornersEnd = dst.corners;
+        dst.facesEnd = dst.faces;
+        return;
+    }
+    bool anyKept = false;
+    for (Vertex* v = src.vertices; v != src.verticesEnd; ++v) {
+        v->remap = -1;
+        v->side = dot(n, v->position) > d ? 1 : 0;
+        anyKept |= v->side != 0;
+    }
+    if (!anyKept) {
+        dst.facesEnd = dst.faces;
+        return;
+    }
+    if (dst.corners == nullptr) return;
+    static ClipState s;  // the crossing list is too large for the stack of every caller
+    s.dst = &dst;
+    s.vertexOut = dst.vertices;
+    s.cornerOut = dst.corners;
+    s.faceOut = dst.faces;
+    s.crossingCount = 0;
+    s.overflow = false;
+    for (const Face* f = src.faces; f != src.facesEnd && !s.overflow; ++f) clipFace(s, src, *f, n, d);
+    if (!s.overflow && s.crossingCount > 0 && !buildCap(s)) {
+        dst.facesEnd = dst.faces;
+        return;
+    }
+    if (s.overflow) {
+        dst.verticesEnd = dst.vertices;
+        dst.cornersEnd = dst.corners;
+        dst.facesEnd = dst.faces;
+        return;
+    }
+    dst.verticesEnd = s.vertexOut;
+    dst.cornersEnd = s.cornerOut;
+    dst.facesEnd = s.faceOut;
+}

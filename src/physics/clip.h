@@ -1,0 +1,13 @@
+#pragma once
+// The plane clipper shared by collision, cut planes and fracture.
+#include "physics/body.h"
+
+constexpr int maxClipSourceVertices = 256;
+constexpr int maxClipSourceFaces = 256;
+constexpr int maxClipCrossings = 1024;
+
+// Writes into dst the part of src whose points p satisfy n·p > d (src body
+// coordinates). dst needs its own lists. Empty when dst has no faces.
+void clipBody(Body& dst, Body& src, Vec3 n, float d);
+
+inline bool isEmpty(const Body& b) { return b.facesEnd == b.faces; }

@@ -1,0 +1,4 @@
+#pragma once
+// The diagnostic log "debug.!" in the state directory: the first line of a
+// run truncates it, every call appends "text number".
+void logLine(const char* text, int number);

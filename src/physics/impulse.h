@@ -1,0 +1,28 @@
+#pragma once
+// Impulse primitives used by the solver and the wrestlers' muscles. Fixed
+// bodies have zero inverse mass and inertia and are never changed.
+#include "physics/body.h"
+
+struct Joint;
+
+// Inline: the solver calls these thousands of times per step.
+inline Vec3 pointVelocity(const Body& b, Vec3 p) {
+    if (b.fixed) return Vec3{0, 0, 0};
+    return add(b.velocity, cross(sub(p, b.position), b.angularVelocity));
+}
+
+inline void applyImpulseAt(Body& b, Vec3 p, Vec3 impulse) {
+    if (b.fixed) return;
+    subFrom(b.angularVelocity, scale(cross(sub(p, b.position), impulse), b.invInertia));
+    addTo(b.velocity, scale(impulse, b.invMass));
+}
+
+inline void applyAngularImpulse(Body& b, Vec3 angularImpulse) {
+    if (b.fixed) return;
+    subFrom(b.angularVelocity, scale(angularImpulse, b.invInertia));
+}
+// body0 receives -L and body1 +L.
+void applyAngularImpulsePair(Joint& joint, Vec3 angularImpulse);
+// Velocity change at q caused by the impulse d at p.
+Vec3 impulseResponse(const Body& b, Vec3 p, Vec3 d, Vec3 q);
+Mat3 effectiveMassMatrix(const Body& b, Vec3 p, Vec3 q);

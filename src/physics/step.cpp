@@ -1,0 +1,24 @@
+#include "physics/world.h"
+#include "shell/game_state.h"
+#include "shell/subsystems.h"
+
+namespace {
+
+// Fades in over the first 32 steps of a bout.
+void updateFadeColour() {
+    int a = 8 * boutFrames;
+    if (a > 255) a = 255;
+    if (a < 0) a = 0;
+    fadeColour = static_cast<uint32_t>(((a * a) >> 8) * 257 + (a << 16));
+}
+
+}  // namespace
+
+void stepWorld() {
+    cullDebris();
+    updateFadeColour();
+    solve();
+    for (int i = 0; i < world.bodyCount; ++i) integrateBody(world.bodies[i]);
+    if (controllerUpdateHook) controllerUpdateHook();
+    worldStepped = 1;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Time and threads.
+#include <cstddef>
+#include <cstdint>
+
+// Milliseconds from a monotonic clock; wraps after 2^32 ms like the
+// system tick counts screen savers were written against.
+std::uint32_t millisecondClock();
+void sleepMilliseconds(int ms);
+// Gives the rest of the time slice to other threads (a zero sleep).
+void yieldThread();
+
+struct ThreadHandle {
+    std::uint64_t id = 0;
+    bool valid = false;
+};
+
+// Starts `entry(argument)` on a new thread with exactly `stackBytes` of
+// stack; with `roundDownward` the thread's rounding mode is toward minus
+// infinity before `entry` runs.
+bool startThread(void (*entry)(void*), void* argument, std::size_t stackBytes, bool roundDownward,
+                 ThreadHandle* handle);
+void joinThread(ThreadHandle& handle);
+// The stack size the calling thread was created with (0 when unknown).
+std::size_t currentThreadStackSize();

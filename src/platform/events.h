@@ -1,0 +1,23 @@
+#pragma once
+// The event pump of the thread that opened the window, with the rule that
+// decides when input ends the run.
+
+enum class EndRule {
+    AnyInput,       // screen saver: a key, a mouse button, or the mouse moved away from where it was
+    EscapeOrClose,  // desktop window: Esc or closing the window
+    HostOnly,       // preview: the host ends it (its window goes away, or a signal)
+};
+
+// Mouse movement within this distance (in pixels, per axis) of the first
+// seen position does not end a screen saver.
+constexpr int mouseMoveThreshold = 8;
+
+// Starts a new run of the rule (forgets the first mouse position).
+void beginEventRule(EndRule rule);
+// Handles every waiting event, waiting up to `waitMs` for the first one.
+// True when the run should end.
+bool pumpEvents(int waitMs);
+
+// The mouse rule alone: true when (x, y) is farther than the threshold from
+// (firstX, firstY) along either axis.
+bool mouseMovedAway(int firstX, int firstY, int x, int y);

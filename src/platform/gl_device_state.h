@@ -1,0 +1,36 @@
+#pragma once
+// The OpenGL objects behind render/device.h, for the other OpenGL code of
+// the platform layer (render states, shader programs). Include only from
+// src/platform.
+#include <GL/glcorearb.h>
+
+#include <cfenv>
+
+// The game thread rounds toward minus infinity, and Mesa converts colours,
+// transforms vertices and sets up triangles on the calling thread in the
+// caller's rounding mode (a clear of 31/255 comes out as 30). Every OpenGL
+// call that converts or computes floats (clears, draws, uploads, shader
+// compilation) runs inside one of these.
+struct GlNearestRounding {
+    int saved;
+    GlNearestRounding() : saved(std::fegetround()) { std::fesetround(FE_TONEAREST); }
+    ~GlNearestRounding() { std::fesetround(saved); }
+    GlNearestRounding(const GlNearestRounding&) = delete;
+    GlNearestRounding& operator=(const GlNearestRounding&) = delete;
+};
+
+struct GlDeviceState {
+    bool open = false;
+    int width = 0, height = 0;      // back buffer
+    GLuint frameBuffer = 0;         // the back buffer every draw goes to
+    GLuint colourBuffer = 0, depthStencilBuffer = 0;
+    GLuint sceneBuffer = 0, shadowBuffer = 0;
+    GLuint sceneFormat = 0, shadowFormat = 0;  // vertex array objects
+    bool clipControl = false;       // depth 0..1 natively; else the matrix remaps it
+    // clip = worldToClip * vec4(position, 1) in a shader, uploaded with
+    // glUniformMatrix4fv(location, 1, GL_FALSE, worldToClip).
+    float worldToClip[16] = {};
+    float view[16] = {}, projection[16] = {};  // row-vector form as set
+};
+
+extern GlDeviceState glDevice;

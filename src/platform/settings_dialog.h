@@ -1,0 +1,26 @@
+#pragma once
+// The settings window as the desktop toolkit shows it. The content (rows,
+// preselection) comes from the settings module; this only shows it and
+// reports what the user did.
+#include <string>
+
+#include "settings/settings_window.h"
+
+enum class SettingsDialogOutcome {
+    Saved,        // "SAVE SETTINGS", or an arena choice (which continues as a save)
+    Closed,       // the window's close box
+    Cancelled,    // "CANCEL"
+    Unavailable,  // no display or no toolkit
+};
+
+struct SettingsDialogResult {
+    SettingsDialogOutcome outcome;
+    int resolutionRow, detailRow, soundRow;  // -1 for a list without a selection
+    bool arenaChanged;                       // the mod button or the default-ring button was used
+    std::string arenaMod;                    // the chosen mod file, empty for the default ring
+};
+
+// `readMod` reads a chosen file as the arena mod and says whether an arena
+// text is loaded afterwards; only then does the window continue as a save.
+SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
+                                        bool (*readMod)(const std::string& path));

@@ -1,0 +1,254 @@
+#include "platform/settings_dialog.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+#if KELVANTO_HAVE_GTK
+#include <gtk/gtk.h>
+
+namespace {
+
+// Client rectangles in pixels; the window's client area is 600 x 460.
+struct Rect {
+    int x, y, width, height;
+};
+constexpr int clientWidth = 600, clientHeight = 460;
+constexpr Rect headingRect{10, 0, 380, 20};
+constexpr Rect resolutionRect{400, 10, 180, 280};
+constexpr Rect detailRect{10, 30, 380, 120};
+constexpr Rect soundRect{10, 190, 180, 60};
+constexpr Rect saveRect{230, 420, 180, 20};
+constexpr Rect cancelRect{450, 420, 80, 20};
+// Our arena controls sit in the free space under the sound list.
+constexpr Rect arenaLabelRect{10, 300, 380, 20};
+constexpr Rect modButtonRect{10, 330, 180, 20};
+constexpr Rect defaultRingRect{210, 330, 180, 20};
+
+const char* const css =
+    "window.kelvanto-settings { background-color: #C0C0D0; }"
+    "window.kelvanto-settings * { font-size: 9pt; }"
+    "window.kelvanto-settings button { min-height: 0; min-width: 0; padding: 0 4px; }"
+    "window.kelvanto-settings entry { min-height: 0; padding: 0 4px; }"
+    "window.kelvanto-settings treeview { background-color: #FFFFFF; }"
+    "window.kelvanto-settings treeview:selected { background-color: #000080; color: #FFFFFF; }";
+
+struct Dialog {
+    GtkWidget* window = nullptr;
+    GtkWidget* resolutionList = nullptr;
+    GtkWidget* detailList = nullptr;
+    GtkWidget* soundList = nullptr;
+    GtkWidget* arenaLabel = nullptr;
+    bool (*readMod)(const std::string&) = nullptr;
+    SettingsDialogResult result{SettingsDialogOutcome::Closed, -1, -1, -1, false, {}};
+    bool finished = false;
+    bool cursorHidden = false;
+};
+
+void place(GtkWidget* fixed, GtkWidget* widget, Rect r) {
+    gtk_widget_set_size_request(widget, r.width, r.height);
+    gtk_fixed_put(GTK_FIXED(fixed), widget, r.x, r.y);
+}
+
+GtkWidget* makeList(GtkWidget* fixed, Rect r, const char* name, const std::vector<std::string>& rows, int selected) {
+    GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);
+    for (const std::string& text : rows) {
+        GtkTreeIter it;
+        gtk_list_store_append(store, &it);
+        gtk_list_store_set(store, &it, 0, text.c_str(), -1);
+    }
+    GtkWidget* view = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
+    g_object_unref(store);
+    gtk_widget_set_name(view, name);
+    gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(view), FALSE);
+    gtk_tree_view_append_column(GTK_TREE_VIEW(view),
+                                gtk_tree_view_column_new_with_attributes("", gtk_cell_renderer_text_new(), "text", 0,
+                                                                         nullptr));
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(view));
+    gtk_tree_selection_set_mode(selection, GTK_SELECTION_SINGLE);
+    if (selected >= 0 && selected < static_cast<int>(rows.size())) {
+        GtkTreePath* path = gtk_tree_path_new_from_indices(selected, -1);
+        gtk_tree_selection_select_path(selection, path);
+        gtk_tree_view_scroll_to_cell(GTK_TREE_VIEW(view), path, nullptr, FALSE, 0, 0);
+        gtk_tree_path_free(path);
+    }
+    GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
+    gtk_container_add(GTK_CONTAINER(scroller), view);
+    place(fixed, scroller, r);
+    return view;
+}
+
+int selectedRow(GtkWidget* view) {
+    GtkTreeModel* model = nullptr;
+    GtkTreeIter it;
+    if (!gtk_tree_selection_get_selected(gtk_tree_view_get_selection(GTK_TREE_VIEW(view)), &model, &it)) return -1;
+    GtkTreePath* path = gtk_tree_model_get_path(model, &it);
+    int row = gtk_tree_path_get_indices(path)[0];
+    gtk_tree_path_free(path);
+    return row;
+}
+
+void finish(Dialog& d, SettingsDialogOutcome outcome) {
+    d.result.outcome = outcome;
+    d.result.resolutionRow = selectedRow(d.resolutionList);
+    d.result.detailRow = selectedRow(d.detailList);
+    d.result.soundRow = selectedRow(d.soundList);
+    d.finished = true;
+    gtk_main_quit();
+}
+
+void onSave(GtkButton*, gpointer data) { finish(*static_cast<Dialog*>(data), SettingsDialogOutcome::Saved); }
+
+void onCancel(GtkButton*, gpointer data) { finish(*static_cast<Dialog*>(data), SettingsDialogOutcome::Cancelled); }
+
+gboolean onClose(GtkWidget*, GdkEvent*, gpointer data) {
+    Dialog& d = *static_cast<Dialog*>(data);
+    if (!d.finished) finish(d, SettingsDialogOutcome::Closed);
+    return TRUE;  // the window stays until the loop has ended
+}
+
+std::string currentDirectory() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? buffer : ".";
+}
+
+void onChooseMod(GtkButton*, gpointer data) {
+    Dialog& d = *static_cast<Dialog*>(data);
+    GtkWidget* chooser = gtk_file_chooser_dialog_new("Choose an arena mod file", GTK_WINDOW(d.window),
+                                                     GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
+                                                     "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), currentDirectory().c_str());
+    GtkFileFilter* mods = gtk_file_filter_new();
+    gtk_file_filter_set_name(mods, "Kelvanto Mods (*.kvd)");
+    gtk_file_filter_add_pattern(mods, "*.kvd");
+    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), mods);
+    GtkFileFilter* all = gtk_file_filter_new();
+    gtk_file_filter_set_name(all, "All Files (*.*)");
+    gtk_file_filter_add_pattern(all, "*");
+    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), all);
+    std::string path;
+    if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+        char* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+        if (name) path = name;
+        g_free(name);
+    }
+    gtk_widget_destroy(chooser);
+    // An open chooser only offers existing files; a file that vanished since
+    // or cannot be read leaves the window as it was.
+    if (path.empty()) return;
+    if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR) || !d.readMod || !d.readMod(path)) {
+        GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(d.window), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                                GTK_BUTTONS_OK, "Cannot read the arena mod file\n%s", path.c_str());
+        gtk_dialog_run(GTK_DIALOG(box));
+        gtk_widget_destroy(box);
+        return;
+    }
+    d.result.arenaChanged = true;
+    d.result.arenaMod = path;
+    finish(d, SettingsDialogOutcome::Saved);
+}
+
+void onDefaultRing(GtkButton*, gpointer data) {
+    Dialog& d = *static_cast<Dialog*>(data);
+    d.result.arenaChanged = true;
+    d.result.arenaMod.clear();
+    finish(d, SettingsDialogOutcome::Saved);
+}
+
+// The cursor is hidden until the mouse first moves over the window.
+void onRealize(GtkWidget* widget, gpointer data) {
+    GdkCursor* blank = gdk_cursor_new_for_display(gtk_widget_get_display(widget), GDK_BLANK_CURSOR);
+    gdk_window_set_cursor(gtk_widget_get_window(widget), blank);
+    g_object_unref(blank);
+    static_cast<Dialog*>(data)->cursorHidden = true;
+}
+
+gboolean onMotion(GtkWidget* widget, GdkEventMotion*, gpointer data) {
+    Dialog& d = *static_cast<Dialog*>(data);
+    if (d.cursorHidden) {
+        gdk_window_set_cursor(gtk_widget_get_window(widget), nullptr);
+        d.cursorHidden = false;
+    }
+    return FALSE;
+}
+
+GtkWidget* makeButton(GtkWidget* fixed, Rect r, const char* text, const char* name, GCallback handler, Dialog& d) {
+    GtkWidget* button = gtk_button_new_with_label(text);
+    gtk_widget_set_name(button, name);
+    g_signal_connect(button, "clicked", handler, &d);
+    place(fixed, button, r);
+    return button;
+}
+
+std::string arenaLabelText(const std::string& mod) {
+    return mod.empty() ? "Arena: the default ring" : "Arena: " + mod;
+}
+
+}  // namespace
+
+SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
+                                        bool (*readMod)(const std::string& path)) {
+    if (!gtk_init_check(nullptr, nullptr)) {
+        std::fprintf(stderr, "kelvanto: the settings window needs a display (is DISPLAY set?)\n");
+        return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
+    }
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+
+    Dialog d;
+    d.readMod = readMod;
+    d.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_style_context_add_class(gtk_widget_get_style_context(d.window), "kelvanto-settings");
+    gtk_window_set_title(GTK_WINDOW(d.window), title);
+    gtk_window_set_default_size(GTK_WINDOW(d.window), clientWidth, clientHeight);
+    gtk_widget_set_size_request(d.window, clientWidth, clientHeight);
+    gtk_window_set_resizable(GTK_WINDOW(d.window), FALSE);
+    gtk_window_set_type_hint(GTK_WINDOW(d.window), GDK_WINDOW_TYPE_HINT_NORMAL);
+    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(d.window), FALSE);
+    gtk_widget_add_events(d.window, GDK_POINTER_MOTION_MASK);
+    g_signal_connect(d.window, "delete-event", G_CALLBACK(onClose), &d);
+    g_signal_connect(d.window, "realize", G_CALLBACK(onRealize), &d);
+    g_signal_connect(d.window, "motion-notify-event", G_CALLBACK(onMotion), &d);
+
+    GtkWidget* fixed = gtk_fixed_new();
+    gtk_container_add(GTK_CONTAINER(d.window), fixed);
+
+    GtkWidget* heading = gtk_entry_new();
+    gtk_entry_set_text(GTK_ENTRY(heading), "System Settings");
+    gtk_editable_set_editable(GTK_EDITABLE(heading), FALSE);
+    gtk_widget_set_can_focus(heading, FALSE);
+    place(fixed, heading, headingRect);
+
+    d.resolutionList = makeList(fixed, resolutionRect, "drivers", content.resolutionRows, content.resolutionRow);
+    std::vector<std::string> details(std::begin(detailLabels), std::end(detailLabels));
+    d.detailList = makeList(fixed, detailRect, "drivers", details, content.detailRow);
+    d.soundList = makeList(fixed, soundRect, "sound", {soundLabels[0], soundLabels[1]}, content.soundRow);
+    makeButton(fixed, saveRect, "SAVE SETTINGS", "save", G_CALLBACK(onSave), d);
+    makeButton(fixed, cancelRect, "CANCEL", "cancel", G_CALLBACK(onCancel), d);
+
+    d.arenaLabel = gtk_label_new(arenaLabelText(content.arenaMod).c_str());
+    gtk_label_set_xalign(GTK_LABEL(d.arenaLabel), 0.0f);
+    gtk_label_set_ellipsize(GTK_LABEL(d.arenaLabel), PANGO_ELLIPSIZE_START);
+    place(fixed, d.arenaLabel, arenaLabelRect);
+    makeButton(fixed, modButtonRect, "LOAD ARENA MOD...", "mod", G_CALLBACK(onChooseMod), d);
+    makeButton(fixed, defaultRingRect, "DEFAULT RING", "default-ring", G_CALLBACK(onDefaultRing), d);
+
+    gtk_widget_show_all(d.window);
+    gtk_main();
+    gtk_widget_destroy(d.window);
+    while (gtk_events_pending()) gtk_main_iteration();
+    return d.result;
+}
+
+#else
+
+SettingsDialogResult showSettingsDialog(const char*, const SettingsWindowContent&, bool (*)(const std::string&)) {
+    std::fprintf(stderr, "kelvanto: this build has no settings window (GTK 3 was not found)\n");
+    return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
+}
+
+#endif

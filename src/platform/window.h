@@ -1,0 +1,44 @@
+#pragma once
+// The one window of the process with its OpenGL 3.3 core context (24-bit
+// depth, 8-bit stencil). The context is current on the thread that opened
+// the window until releaseContext / acquireContext move it to another
+// thread (the game thread renders; the opening thread keeps the events).
+#include <cstdint>
+
+enum class WindowKind {
+    FullScreen,  // the whole primary display, as a screen saver
+    Desktop,     // a normal resizable desktop window
+    Foreign,     // inside an existing X11 window (a host's preview, xscreensaver)
+    Offscreen,   // no display at all: headless tools and tests
+};
+
+struct WindowRequest {
+    WindowKind kind = WindowKind::Desktop;
+    int width = 1280, height = 720;  // Desktop and Offscreen
+    std::uint64_t foreignWindow = 0; // Foreign: the X11 window id
+    const char* title = "Kelvanto Dreams";
+};
+
+// Opens the window and its context. On failure returns false and
+// `error` (when not null) says why in one line.
+bool openWindow(const WindowRequest& request, const char** error);
+bool windowIsOpen();
+void closeWindow();
+
+// The drawable size of the window in pixels.
+void windowSize(int* width, int* height);
+// The primary display's current size; false when there is no display.
+bool desktopSize(int* width, int* height);
+
+void releaseContext();
+void acquireContext();
+// Shows what was drawn to the window's default framebuffer.
+void swapWindow();
+
+// The X11 root window of the default screen; 0 when there is none.
+std::uint64_t rootWindowId();
+
+// Makes the offscreen driver the default when no display is reachable, so
+// headless tools never wait on or warn about a missing display. Call before
+// openWindow.
+void preferOffscreenWithoutDisplay();

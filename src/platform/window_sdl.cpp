@@ -1,0 +1,153 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef KELVANTO_HAVE_X11
+#include <X11/Xlib.h>
+#endif
+
+namespace {
+
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool ownsVideo = false;
+};
+
+WindowState windowState;
+
+char errorText[256];
+
+const char* fail(const char* what) {
+    std::snprintf(errorText, sizeof errorText, "%s: %s", what, SDL_GetError());
+    return errorText;
+}
+
+void requestContextAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+SDL_Window* createWindow(const WindowRequest& request) {
+    switch (request.kind) {
+    case WindowKind::FullScreen: {
+        // The desktop's own mode: the back buffer is scaled onto it, so the
+        // stored size never switches the monitor's mode. The size is given
+        // as well, for X servers without a window manager to enlarge it.
+        SDL_DisplayMode desktop{};
+        SDL_GetDesktopDisplayMode(0, &desktop);
+        return SDL_CreateWindow(request.title, 0, 0, desktop.w > 0 ? desktop.w : 640, desktop.h > 0 ? desktop.h : 480,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    }
+    case WindowKind::Desktop:
+        return SDL_CreateWindow(request.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, request.width,
+                                request.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    case WindowKind::Offscreen:
+        return SDL_CreateWindow(request.title, 0, 0, request.width, request.height, SDL_WINDOW_OPENGL);
+    case WindowKind::Foreign:
+        SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+        return SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(request.foreignWindow)));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::uint64_t rootWindowId() {
+#ifdef KELVANTO_HAVE_X11
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return 0;
+    std::uint64_t root = DefaultRootWindow(display);
+    XCloseDisplay(display);
+    return root;
+#else
+    return 0;
+#endif
+}
+
+void preferOffscreenWithoutDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !display[0]) && (!wayland || !wayland[0])) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
+bool openWindow(const WindowRequest& request, const char** error) {
+    const char* ignored;
+    if (!error) error = &ignored;
+    if (windowState.window) {
+        *error = "a window is already open";
+        return false;
+    }
+    if (request.kind == WindowKind::Offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            *error = fail("cannot start video");
+            return false;
+        }
+        windowState.ownsVideo = true;
+    }
+    requestContextAttributes();
+    SDL_Window* window = createWindow(request);
+    if (!window) {
+        *error = fail("cannot open a window");
+        return false;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        *error = fail("cannot create an OpenGL 3.3 context");
+        SDL_DestroyWindow(window);
+        return false;
+    }
+    windowState.window = window;
+    windowState.context = context;
+    // Present as soon as the frame is ready; the fixed tick paces the loop.
+    SDL_GL_SetSwapInterval(0);
+    if (request.kind == WindowKind::FullScreen) SDL_ShowCursor(SDL_DISABLE);
+    return true;
+}
+
+bool windowIsOpen() { return windowState.window != nullptr; }
+
+void closeWindow() {
+    if (windowState.context) SDL_GL_DeleteContext(windowState.context);
+    if (windowState.window) SDL_DestroyWindow(windowState.window);
+    windowState.context = nullptr;
+    windowState.window = nullptr;
+    if (windowState.ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    windowState.ownsVideo = false;
+}
+
+void windowSize(int* width, int* height) {
+    *width = *height = 0;
+    if (windowState.window) SDL_GL_GetDrawableSize(windowState.window, width, height);
+}
+
+bool desktopSize(int* width, int* height) {
+    SDL_DisplayMode mode;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+    *width = mode.w;
+    *height = mode.h;
+    return mode.w > 0 && mode.h > 0;
+}
+
+void releaseContext() {
+    if (windowState.window) SDL_GL_MakeCurrent(windowState.window, nullptr);
+}
+
+void acquireContext() {
+    if (windowState.window) SDL_GL_MakeCurrent(windowState.window, windowState.context);
+}
+
+void swapWindow() {
+    if (windowState.window) SDL_GL_SwapWindow(windowState.window);
+}

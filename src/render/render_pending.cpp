@@ -1,9 +1,0 @@
-#include "shell/subsystems.h"
-
-// The scene renderer, camera and text are not built yet.
-void buildGlyphAtlas() {}
-void buildMaterialTextures() {}
-void renderFrame() {}
-void resetCamera() {}
-void updateCamera() {}
-void clearTextQueue() {}

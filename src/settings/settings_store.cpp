@@ -1,0 +1,80 @@
+#include <cstdint>
+#include <cstring>
+
+#include "platform/value_store.h"
+#include "settings/settings.h"
+
+namespace {
+
+// The record's fields with their defaults, in stored order.
+constexpr Settings defaultSettings = {
+    640,  // width
+    480,  // height
+    32,   // bitsPerPixel
+    0,    // refreshRate
+    2,    // detail: 4 lights with shadows
+    1,    // soundOn
+};
+
+constexpr const char* storedValueName = "configf";
+constexpr int lightCounts[4] = {1, 2, 4, 12};
+
+std::int32_t readLittleEndian(const unsigned char* bytes) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+                                     static_cast<std::uint32_t>(bytes[2]) << 16 |
+                                     static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+void writeLittleEndian(std::int32_t value, unsigned char* bytes) {
+    std::uint32_t v = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+}  // namespace
+
+Settings editedSettings = defaultSettings;
+AppliedSettings appliedSettings = {defaultSettings, true, 4, true, 640, 480, 32, 0};
+
+void encodeSettings(const Settings& record, unsigned char* bytes) {
+    const std::int32_t fields[6] = {record.width, record.height, record.bitsPerPixel,
+                                    record.refreshRate, record.detail, record.soundOn};
+    for (int i = 0; i < 6; ++i) writeLittleEndian(fields[i], bytes + 4 * i);
+}
+
+Settings decodeSettings(const unsigned char* bytes) {
+    return Settings{readLittleEndian(bytes),      readLittleEndian(bytes + 4),  readLittleEndian(bytes + 8),
+                    readLittleEndian(bytes + 12), readLittleEndian(bytes + 16), readLittleEndian(bytes + 20)};
+}
+
+void resetSettingsToDefaults() { editedSettings = defaultSettings; }
+
+void loadSettings() {
+    resetSettingsToDefaults();
+    unsigned char bytes[settingsRecordBytes];
+    // Only a value of exactly the record's length means anything; any other
+    // length (or none) leaves the defaults.
+    if (readStoredValue(storedValueName, bytes, settingsRecordBytes) == settingsRecordBytes)
+        editedSettings = decodeSettings(bytes);
+    applySettings(editedSettings);
+}
+
+bool saveSettings() {
+    unsigned char bytes[settingsRecordBytes];
+    encodeSettings(editedSettings, bytes);
+    return writeStoredValue(storedValueName, bytes, settingsRecordBytes);
+}
+
+void applySettings(const Settings& record) {
+    appliedSettings.record = record;
+    appliedSettings.soundEnabled = record.soundOn != 0;
+    // The record is not validated on load: a detail outside 0..3 would index
+    // past the light table, so it is clamped into it here (the record itself
+    // keeps the stored value).
+    int detail = record.detail < 0 ? 0 : record.detail > 3 ? 3 : record.detail;
+    appliedSettings.lightCount = lightCounts[detail];
+    appliedSettings.shadowsEnabled = detail != 0;
+    appliedSettings.width = record.width;
+    appliedSettings.height = record.height;
+    appliedSettings.bitsPerPixel = record.bitsPerPixel;
+    appliedSettings.refreshRate = record.refreshRate;
+}

@@ -1,0 +1,25 @@
+#include "settings/settings_window.h"
+
+#include "platform/settings_dialog.h"
+#include "settings/settings_window_seams.h"
+
+int runSettingsWindow(const char* title) {
+    std::vector<DisplayModeRow> modes = listDisplayModeRows();
+    SettingsWindowContent content = makeSettingsWindowContent(modes, appliedSettings, storedArenaModPath());
+    SettingsDialogResult result = showSettingsDialog(title, content, readArenaModForSettings);
+    switch (result.outcome) {
+    case SettingsDialogOutcome::Unavailable:
+        return 0;
+    case SettingsDialogOutcome::Closed:
+        return 2;
+    case SettingsDialogOutcome::Cancelled:
+        return 3;
+    case SettingsDialogOutcome::Saved:
+        break;
+    }
+    applySaveChoice(editedSettings, modes, result.resolutionRow, result.detailRow, result.soundRow);
+    applySettings(editedSettings);
+    saveSettings();
+    if (result.arenaChanged) storeArenaModPath(result.arenaMod);
+    return 1;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// What the bout set-up and the wrestlers need of the arena builder.
+
+// The default ring with its score stacks, or the loaded mod's arena.
+void selectArena();
+// Whether a mod file's arena replaces the default ring.
+bool arenaModInUse();
+// Reads a mod file and makes it the arena of every later build; false when
+// the file cannot be read.
+bool loadArenaModFile(const char* path);

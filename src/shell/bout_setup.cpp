@@ -1,0 +1,21 @@
+#include "physics/joint.h"
+#include "physics/ranmar.h"
+#include "physics/world.h"
+#include "shell/arena_seam.h"
+#include "shell/game_state.h"
+#include "shell/subsystems.h"
+#include "wrestler/control_step.h"
+#include "wrestler/muscles.h"
+#include "wrestler/placement.h"
+
+void startNextBout() {
+    restartMusic(6);
+    resetBoutClock();
+    arenaRandom.seed(1434, 6431);
+    GameState = 0;
+    selectArena();
+    placeBoutWrestlers();
+    buildJointLinks();
+    muscleHook = muscles;
+    controllerUpdateHook = controlWrestlers;
+}

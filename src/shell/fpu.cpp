@@ -1,0 +1,5 @@
+#include "shell/fpu.h"
+
+#include <cfenv>
+
+void loadFpuControlWord() { std::fesetround(FE_DOWNWARD); }

@@ -1,0 +1,31 @@
+#include "shell/run_frame.h"
+
+#include "shell/fpu.h"
+#include "shell/game_state.h"
+#include "shell/subsystems.h"
+
+const TickSteps liveTickSteps = {
+    updateCamera, clearTextQueue, stepWorld, queueOverlayTexts, startNextBout, renderFrame, wrestlerStillFrames,
+};
+
+bool arenaChangeDue(int frames, int stillFrames0, int stillFrames1, int gameState) {
+    if (frames > boutTickLimit) return true;
+    return stillFrames0 > stillFramesForNextBout && stillFrames1 > stillFramesForNextBout && gameState != 0;
+}
+
+void runFrameWith(const TickSteps& steps, bool render) {
+    loadFpuControlWord();
+    boutFrames += 1;
+    steps.updateCamera();
+    // Texts queued in this tick replace those of the last one.
+    steps.clearTextQueue();
+    steps.stepWorld();
+    if (!render) return;
+    steps.queueOverlayTexts();
+    if (arenaChangeDue(boutFrames, steps.wrestlerStillFrames(0), steps.wrestlerStillFrames(1), GameState))
+        steps.startNextBout();
+    steps.renderFrame();
+    loadFpuControlWord();
+}
+
+void runFrame(bool render) { runFrameWith(liveTickSteps, render); }

@@ -1,0 +1,86 @@
+#include "shell/startup.h"
+
+#include <atomic>
+
+#include "physics/ranmar.h"
+#include "platform/clock.h"
+#include "platform/window.h"
+#include "settings/settings.h"
+#include "shell/fpu.h"
+#include "shell/frame_clock.h"
+#include "shell/frame_loop.h"
+#include "shell/game_state.h"
+#include "shell/run_frame.h"
+#include "shell/subsystems.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+ThreadHandle gameThread;
+
+void applyRunOverrides(const StartupOptions& options) {
+    Settings run = appliedSettings.record;
+    if (options.detail >= 0) run.detail = options.detail;
+    if (options.width > 0 && options.height > 0) {
+        run.width = options.width;
+        run.height = options.height;
+    }
+    if (!options.sound) run.soundOn = 0;
+    applySettings(run);
+}
+
+std::int64_t liveTick(void*) { return currentTick(); }
+void liveRunFrame(void*, bool render) { runFrame(render); }
+void liveYield(void*) { yieldThread(); }
+// The game thread owns no window, so nothing ever waits in its queue; the
+// window's events are pumped by the thread that opened it.
+void livePump(void*) {}
+
+void gameThreadMain(void*) {
+    acquireContext();
+    loadFpuControlWord();
+    LoopHooks hooks{nullptr, liveTick, liveRunFrame, liveYield, livePump};
+    FrameLoop loop;
+    beginFrameLoop(loop, hooks);
+    while (!stopRequested.load(std::memory_order_relaxed)) frameLoopPass(loop, hooks);
+    releaseContext();
+}
+
+}  // namespace
+
+void startGame(std::uint32_t seedClock) {
+    seedSessionRandomFromClock(seedClock);
+    buildGlyphAtlas();
+    buildMaterialTextures();
+    setProjection();
+    createVertexBuffers();
+    reserveScratchBodies();
+    resetBoutClock();
+    startNextBout();  // the first bout, before the game thread exists
+}
+
+bool runStartup(const StartupOptions& options) {
+    loadSettings();
+    applyRunOverrides(options);
+    if (!createDevice()) return false;
+    initSoundEffects();
+    startMusic(3);
+    loadFpuControlWord();
+    startGame(options.seedGiven ? options.seedClock : millisecondClock());
+    loadFpuControlWord();
+    return true;
+}
+
+bool startGameThread() {
+    stopRequested = false;
+    releaseContext();
+    if (startThread(gameThreadMain, nullptr, gameThreadStackBytes, true, &gameThread)) return true;
+    acquireContext();
+    return false;
+}
+
+void stopGameThread() {
+    stopRequested = true;
+    joinThread(gameThread);
+    acquireContext();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The saver's start-up, in its fixed order, on the thread that opened the
+// window; and the game thread that runs the loop afterwards.
+#include <cstdint>
+
+struct StartupOptions {
+    bool seedGiven = false;
+    std::uint32_t seedClock = 0;  // the millisecond reading the session seeds derive from
+    int detail = -1;              // 0..3 overrides the stored detail for this run
+    int width = 0, height = 0;    // non-zero: the back-buffer size for this run
+    bool sound = true;            // false keeps this run silent whatever is stored
+};
+
+// Settings, device, sound, music, then startGame. False when the device
+// could not be opened (nothing after it has run then).
+bool runStartup(const StartupOptions& options);
+
+// The second half: seeds, textures and glyphs, buffers and projection,
+// scratch bodies, bout clock, the first bout.
+void startGame(std::uint32_t seedClock);
+
+// Starts the game thread (8 MiB of stack) with the context moved to it.
+bool startGameThread();
+// Asks the game thread to stop after its current pass and waits for it;
+// the context comes back to the calling thread.
+void stopGameThread();
+
+constexpr unsigned long gameThreadStackBytes = 8388608;

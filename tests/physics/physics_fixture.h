@@ -1,0 +1,30 @@
+#pragma once
+// A clean world for every physics test: no bodies, no joints, no hooks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "physics/world.h"
+#include "shell/game_state.h"
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetWorld(); }
+    void TearDown() override { resetWorld(); }
+
+    static void resetWorld() {
+        reserveScratchBodies();
+        clearBodies();
+        for (Joint& j : world.joints) j = Joint{};
+        world.jointCount = 0;
+        world.contactCount = 0;
+        world.pushCount = 0;
+        world.impactCount = 0;
+        muscleHook = nullptr;
+        controllerUpdateHook = nullptr;
+        boutFrames = 0;
+    }
+};
+
+inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
