@@ -1,0 +1,18 @@
+# Sourced by the CLI tests that need a display: starts a private Xvfb and
+# exports DISPLAY. Xvfb picks a free display itself (-displayfd), so tests
+# running in parallel never race for one the way `xvfb-run -a` can.
+start_xvfb() {
+  local size=${1:-1280x720x24}
+  local fd_file
+  fd_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3> "$fd_file" > /dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 200); do
+    [ -s "$fd_file" ] && break
+    sleep 0.05
+  done
+  [ -s "$fd_file" ] || { echo "Xvfb did not start"; return 1; }
+  export DISPLAY=":$(head -n 1 "$fd_file")"
+  rm -f "$fd_file"
+}
+stop_xvfb() { [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2> /dev/null; wait "$xvfb_pid" 2> /dev/null || true; }

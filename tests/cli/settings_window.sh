@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The settings window under Xvfb: stored choices preselected, saving writes
+# the record the saver reads, cancel and the close box store nothing.
+set -euo pipefail
+bin=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/xvfb.sh"
+start_xvfb
+
+work=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config
+record_file=$XDG_CONFIG_HOME/Drelix/Kelvanto/configf
+title="Configure Kelvanto Dreams Screensaver"
+
+fail() { echo "FAIL: $*"; exit 1; }
+record() { [ -f "$record_file" ] && od -An -v -t d4 "$record_file" | xargs || echo none; }
+store() { mkdir -p "$(dirname "$record_file")"; perl -e 'print pack("l<6", @ARGV)' "$@" > "$record_file"; }
+
+open_window() {
+  "$bin" -c &
+  pid=$!
+  wid=""
+  for _ in $(seq 100); do
+    wid=$(xdotool search --name "$title" 2> /dev/null | head -n 1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "the settings window did not appear"
+  sleep 0.5
+}
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.2; }
+finish() {
+  local status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+}
+# Row centres in client pixels: rows are about 21 pixels apart.
+save=(320 430) cancel=(490 430)
+resolution_row() { click 490 $((21 + 21 * $1)); }
+detail_row() { click 100 $((42 + 21 * $1)); }
+sound_row() { click 100 $((201 + 21 * $1)); }
+
+# First run: the defaults name a mode the display does not list, so the
+# default resolution is preselected and saving stores zeros for it.
+open_window; click "${save[@]}"; finish
+[ "$(record)" = "0 0 0 0 2 1" ] || fail "first-run save stored $(record)"
+
+# Choosing rows stores the listed mode with its bits and refresh rate.
+open_window; resolution_row 1; detail_row 3; sound_row 0; click "${save[@]}"; finish
+read -r w h bpp hz detail sound <<< "$(record)"
+[ "$w $h $detail $sound" = "1280 720 3 0" ] || fail "chosen rows stored $(record)"
+chosen=$(record)
+
+# Reopened, the stored choices are preselected: saving untouched keeps them.
+open_window; click "${save[@]}"; finish
+[ "$(record)" = "$chosen" ] || fail "preselection lost the stored choices: $(record)"
+
+# Cancel stores nothing, even after changing rows.
+open_window; detail_row 0; sound_row 1; click "${cancel[@]}"; finish
+[ "$(record)" = "$chosen" ] || fail "cancel stored $(record)"
+
+# The close box stores nothing either.
+open_window; detail_row 1; python3 "$here/x11_close_window.py" "$wid"; finish
+[ "$(record)" = "$chosen" ] || fail "closing stored $(record)"
+
+# A stored mode the display no longer lists preselects the default row.
+store 1280 720 32 9999 1 1
+open_window; click "${save[@]}"; finish
+[ "$(record)" = "0 0 0 0 1 1" ] || fail "an unlisted mode stored $(record)"
+
+# A record of another length loads the defaults.
+printf 'short' > "$record_file"
+open_window; click "${save[@]}"; finish
+[ "$(record)" = "0 0 0 0 2 1" ] || fail "a damaged record stored $(record)"
+
+echo "settings window: all checks passed"
