@@ -107,7 +107,7 @@ const char* const kotoChords[8] = {
     "D4 . A4 . D5 . A4 . F4 . A4 . D5 . A4 .",
     "D4 . A4 . D5 . A4 . F4 . A4 . C5 . A4 .",
     "Bb3 . F4 . Bb4 . F4 . D4 . F4 . Bb4 . F4 .",
-    "A3 . E4 . A4 . E4 . C#4 . E4 . A4 . E4 .",
+    "A3 . E4 . A4 . E4 . D4 . E4 . A4 . E4 .",
 };
 
 // The shamisen riff of the driving sections, one bar.
@@ -250,7 +250,7 @@ Pattern ceremony() {
          44);
     echo(p, chFlute, chFluteEcho, 6, 0.4);
     line(p, chBass, 64, bass, "D2 . . . . . . . . . . . . . . . D2 . . . . . . . . . . . . . . . "
-         "Eb2 . . . . . . . . . . . . . . . A1 . . . . . . . . . . . . . . .", 40);
+         "G1 . . . . . . . . . . . . . . . A1 . . . . . . . . . . . . . . .", 40);
     drums(p, chKa, 64, rimKa, "....x.......x...", 24, 3);
     drums(p, chShime, 112, shime, "o.o.o.o.xxxxxxxx", 48);
     shape(p, chShime, 112, 128, 0.4, 1.0);
