@@ -16,10 +16,9 @@ start_saver() {
 }
 
 start_saver
-# It draws full screen: the corner shows the scene, not the empty root. The
-# textures are made after the window opens and a bout fades in from black,
-# so give the first lit frame a few seconds.
-drawn=0
+# It draws full screen: the corner shows the scene, not the empty root.
+# Every bout fades in from black, so allow the first frames a few seconds.
+drawn=""
 for _ in $(seq 20); do
   import -window root "$work/screen.png"
   if [ "$(pixel "$work/screen.png" 0 0)" != "0,0,0" ] || [ "$(pixel "$work/screen.png" 1279 719)" != "0,0,0" ]; then
@@ -28,7 +27,7 @@ for _ in $(seq 20); do
   fi
   sleep 0.25
 done
-[ "$drawn" -eq 1 ] || fail "nothing drawn"
+[ -n "$drawn" ] || fail "nothing drawn"
 xdotool key a
 ended_within "$pid" 100 || { kill "$pid"; fail "a key press did not end it"; }
 wait "$pid" || fail "exit status $?"
