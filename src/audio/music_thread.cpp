@@ -21,7 +21,9 @@ namespace {
 std::atomic<bool> stopFlag{false};
 std::atomic<bool> busyFlag{false};
 std::atomic<bool> exitedFlag{true};
-std::thread musicThread;
+// Never destroyed: the music plays until the process ends, and a joinable
+// thread object destroyed at exit would abort it.
+std::thread* musicThread = nullptr;
 
 constexpr auto pollInterval = std::chrono::milliseconds(5);
 constexpr std::size_t mixBufferSpare = 256;
@@ -108,16 +110,18 @@ bool startPlayback(XmModule* module, int orderPosition) {
     // Cleared before the thread exists: a stop that comes before the thread
     // has run its first line must still wait for it.
     exitedFlag.store(false);
-    musicThread = std::thread(runMusicThread);
+    musicThread = new std::thread(runMusicThread);
     return true;
 }
 
 void stopPlayback() {
     stopFlag.store(true);
     while (busyFlag.load()) std::this_thread::yield();
-    if (musicThread.joinable()) {
+    if (musicThread) {
         while (!exitedFlag.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        musicThread.join();
+        musicThread->join();
+        delete musicThread;
+        musicThread = nullptr;
     }
     releaseMixBuffer();
     mixer.module = nullptr;

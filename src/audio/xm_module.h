@@ -99,8 +99,8 @@ struct XmModule {
 };
 
 // The stand-ins for missing samples and instruments: all zero, no data.
-extern const XmSample emptySample;
-extern const XmInstrument emptyInstrument;
+extern const XmSample& emptySample;
+extern const XmInstrument& emptyInstrument;
 
 // Slot k of an instrument; the empty sample beyond its sample count.
 const XmSample& instrumentSample(const XmInstrument& instrument, int slot);
