@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "dsp.h"
 
@@ -321,10 +323,28 @@ Instrument makeRin() {
     return in;
 }
 
+// A loop must join without a step: the jump from its last sample back to
+// its first may be no larger than the sample's own largest step inside the
+// loop.
+void checkLoops(const std::vector<Instrument>& instruments) {
+    for (const Instrument& in : instruments) {
+        if (in.loopLength == 0) continue;
+        const std::vector<std::int16_t>& d = in.data;
+        int first = in.loopStart, last = in.loopStart + in.loopLength - 1;
+        int largest = 0;
+        for (int i = first + 1; i <= last; ++i) largest = std::max(largest, std::abs(d[i] - d[i - 1]));
+        int seam = std::abs(d[first] - d[last]);
+        if (seam > largest) {
+            std::fprintf(stderr, "make_module: the loop of %s clicks (%d > %d)\n", in.name.c_str(), seam, largest);
+            std::exit(1);
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<Instrument> makeInstruments() {
-    return {
+    std::vector<Instrument> instruments = {
         makeOdaiko(),
         makeNagado(),
         makeShime(),
@@ -341,4 +361,6 @@ std::vector<Instrument> makeInstruments() {
         makeDora(),
         makeRin(),
     };
+    checkLoops(instruments);
+    return instruments;
 }
