@@ -84,6 +84,7 @@ Instrument makeShime() {
     normalise(s, 0.9);
     fadeOut(s, rate, 0.04);
     Instrument in = base("shime", s, 150, {{0, 64}, {14, 0}});
+    in.sixteenBit = false;
     tuneToC4(in, rate);
     return in;
 }
@@ -115,6 +116,7 @@ Instrument makeHyoshigi() {
     normalise(s, 0.9);
     fadeOut(s, rate, 0.03);
     Instrument in = base("hyoshigi", s, 160, {{0, 64}, {12, 0}});
+    in.sixteenBit = false;
     tuneToC4(in, rate);
     return in;
 }
@@ -139,7 +141,7 @@ Instrument makeKane() {
 // ends it. The loop spans whole periods of the string.
 Instrument pluckedString(const char* name, int period, double brightness, double damping, double snap,
                          int panning, std::vector<EnvelopePoint> envelope, unsigned long long seed) {
-    const double rate = 22050;
+    const double rate = 16000;
     Noise noise{seed};
     int length = static_cast<int>(0.55 * rate);
     Signal s = pluck(rate, period, length, brightness, damping, noise);
@@ -165,8 +167,8 @@ Instrument pluckedString(const char* name, int period, double brightness, double
 }
 
 Instrument makeShakuhachi() {
-    const double rate = 22050;
-    const int period = 84;  // 262.5 Hz
+    const double rate = 16000;
+    const int period = 61;  // 262.3 Hz
     Noise noise{109};
     int length = 4 * period * 8 + period * 90 + 1;
     Signal tone(length), breath(length);
@@ -351,8 +353,8 @@ std::vector<Instrument> makeInstruments() {
         makeRimKa(),
         makeHyoshigi(),
         makeKane(),
-        pluckedString("koto", 84, 0.55, 0.45, 0.0, 104, {{0, 64}, {16, 44}, {60, 18}, {120, 0}}, 107),
-        pluckedString("shamisen", 84, 0.9, 0.3, 0.35, 168, {{0, 64}, {8, 36}, {40, 12}, {70, 0}}, 108),
+        pluckedString("koto", 61, 0.55, 0.45, 0.0, 104, {{0, 64}, {16, 44}, {60, 18}, {120, 0}}, 107),
+        pluckedString("shamisen", 61, 0.9, 0.3, 0.35, 168, {{0, 64}, {8, 36}, {40, 12}, {70, 0}}, 108),
         makeShakuhachi(),
         makeBass(),
         makeDrone(),
