@@ -313,14 +313,14 @@ Instrument makeDora() {
 
 Instrument makeRin() {
     const double rate = 11025;
-    Signal s(static_cast<int>(0.9 * rate));
+    Signal s(static_cast<int>(1.1 * rate));
     // Bowl modes: strongly inharmonic, the low pair beating slowly.
     const double hz = 523.25;  // sounds as C-5 on C-5
-    const double partials[][3] = {{1.0, 1.0, 1.2}, {1.004, 0.5, 1.2}, {2.71, 0.45, 0.8}, {5.13, 0.2, 0.4}};
+    const double partials[][3] = {{1.0, 1.0, 1.8}, {1.004, 0.5, 1.8}, {2.71, 0.45, 1.0}, {5.13, 0.2, 0.5}};
     for (const auto& p : partials) addMode(s, rate, 0, hz * p[0], p[1], p[2], 1.0, 0.001);
     normalise(s, 0.85);
     fadeOut(s, rate, 0.2);
-    Instrument in = base("rin", s, 100, {{0, 64}, {40, 40}, {80, 0}});
+    Instrument in = base("rin", s, 100, {{0, 64}, {70, 52}, {120, 0}});
     tune(in, rate, hz);
     return in;
 }
