@@ -13,3 +13,4 @@ void selectArena() {
     makeFixed(*floor);
 }
 bool arenaModInUse() { return false; }
+bool loadArenaModFile(const char*) { return false; }

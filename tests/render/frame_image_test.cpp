@@ -16,7 +16,6 @@
 #include "render/light_geometry.h"
 #include "render/lights.h"
 #include "render/material_textures.h"
-#include "render/overlay_texts.h"
 #include "render/render_frame.h"
 #include "render/text_queue.h"
 #include "settings/settings.h"
@@ -212,7 +211,8 @@ TEST_F(FrameImageTest, GroundAndPillarsShowTheirTextures) {
 
 TEST_F(FrameImageTest, CaptionIsYellowAtTheTopAndTheAddressWhiteBelow) {
     boutFrames = 0;
-    drawCaptionTexts();
+    GameState = 0;
+    queueOverlayTexts();
     Frame f = render(1, false, 0);
     ScreenPoint captionTopLeft = project(placeTextPoint(-0.3f, 0.5f, 1));
     ScreenPoint captionBottomRight = project(placeTextPoint(-0.3f + 28 * textAdvance, 0.5f - textLineHeight, 1));
