@@ -5,12 +5,15 @@
 #include <cstring>
 
 #include "physics/body.h"
+#include "platform/clock.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "screensaver/tools.h"
 #include "shell/arena_seam.h"
 #include "shell/bout.h"
+#include "shell/fpu.h"
 #include "shell/game_state.h"
+#include "shell/run_frame.h"
 #include "shell/subsystems.h"
 
 // The whole game flow without drawing or sound: every tick is treated as a
@@ -94,10 +97,37 @@ void watchTick(BoutLog& log) {
     if (world.bodyCount > log.maxBodies) log.maxBodies = world.bodyCount;
 }
 
-bool arenaChangeDue() {
-    if (boutFrames > boutTickLimit) return true;
-    return wrestlerStillFrames(0) > 120 && wrestlerStillFrames(1) > 120 && GameState != 0;
+// The run's state, reached from the tick table's entries.
+struct SimulationRun {
+    FILE* out;
+    RunTotals totals;
+    BoutLog log;
+};
+SimulationRun run;
+
+void drawNothing() {}
+
+void stepAndWatch() {
+    stepWorld();
+    watchTick(run.log);
 }
+
+// The arena-change rule fired: the finished bout's line, then the next bout.
+void logAndStartNextBout() {
+    bool timeout = boutFrames > boutTickLimit;
+    writeBoutLine(run.out, run.totals.bouts, run.log, timeout ? "timeout" : "still");
+    countBout(run.totals, run.log, timeout);
+    startNextBout();
+    run.log = freshLog();
+    run.log.shatteredBefore = shatteredBodies();
+}
+
+// Every tick is a rendered one, so the overlay and the arena-change rule run
+// each tick; only the drawing itself is left out.
+const TickSteps simulationSteps = {
+    updateCamera, clearTextQueue, stepAndWatch, queueOverlayTexts, logAndStartNextBout, drawNothing,
+    wrestlerStillFrames,
+};
 
 }  // namespace
 
@@ -114,48 +144,36 @@ int runSimulateTool(const Options& options) {
         std::fprintf(stderr, "kelvanto: cannot read mod file %s\n", options.modFile.c_str());
         return 2;
     }
-    std::fesetround(FE_DOWNWARD);
-    unsigned clock = options.seedGiven
-                         ? options.seed
-                         : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() / 1000000);
+    loadFpuControlWord();
+    unsigned clock = options.seedGiven ? options.seed : millisecondClock();
     seedSessionRandomFromClock(clock);
     reserveScratchBodies();
     resetBoutClock();
     startNextBout();
 
     auto wallStart = std::chrono::steady_clock::now();
-    RunTotals totals{};
-    BoutLog log = freshLog();
+    run.out = out;
+    run.totals = RunTotals{};
+    run.log = freshLog();
     int exitCode = 0;
-    for (long long tick = 0; tick < options.ticks; ++tick) {
-        boutFrames += 1;
-        updateCamera();
-        clearTextQueue();
-        stepWorld();
-        watchTick(log);
-        queueOverlayTexts();
-        if (arenaChangeDue()) {
-            bool timeout = boutFrames > boutTickLimit;
-            writeBoutLine(out, totals.bouts, log, timeout ? "timeout" : "still");
-            countBout(totals, log, timeout);
-            startNextBout();
-            log = freshLog();
-            log.shatteredBefore = shatteredBodies();
-        }
+    long long ticksDone = 0;
+    for (; ticksDone < options.ticks; ++ticksDone) {
+        runFrameWith(simulationSteps, true);
         if (anyNaN()) {
-            std::fprintf(stderr, "kelvanto: a body became NaN at tick %lld\n", tick + 1);
+            std::fprintf(stderr, "kelvanto: a body became NaN at tick %lld\n", ticksDone + 1);
             exitCode = 1;
+            ++ticksDone;
             break;
         }
     }
     std::fesetround(FE_TONEAREST);
-    if (log.ticks > 0) {
-        writeBoutLine(out, totals.bouts, log, "unfinished");
-        countBout(totals, log, false);
+    RunTotals& totals = run.totals;
+    if (run.log.ticks > 0) {
+        writeBoutLine(out, totals.bouts, run.log, "unfinished");
+        countBout(totals, run.log, false);
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    double ticksDone = static_cast<double>(options.ticks);
-    std::fprintf(out, "{\"summary\":true,\"ticks\":%lld,\"bouts\":%lld,\"started\":%lld,\"decided\":%lld,", options.ticks,
+    std::fprintf(out, "{\"summary\":true,\"ticks\":%lld,\"bouts\":%lld,\"started\":%lld,\"decided\":%lld,", ticksDone,
                  totals.bouts, totals.started, totals.decided);
     std::fprintf(out, "\"timeouts\":%lld,\"meanDecidedTick\":", totals.timeouts);
     if (totals.decided > 0) {
@@ -163,7 +181,7 @@ int runSimulateTool(const Options& options) {
     } else {
         std::fprintf(out, "null,");
     }
-    std::fprintf(out, "\"ticksPerSecond\":%.1f,\"wallSeconds\":%.3f}\n", wall > 0 ? ticksDone / wall : 0.0, wall);
+    std::fprintf(out, "\"ticksPerSecond\":%.1f,\"wallSeconds\":%.3f}\n", wall > 0 ? static_cast<double>(ticksDone) / wall : 0.0, wall);
     if (out != stdout) std::fclose(out);
     return exitCode;
 }
