@@ -4,7 +4,14 @@ set(KELVANTO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 # The simulation runs with rounding toward minus infinity; without these the
 # compiler folds and fuses floating-point expressions as if it were
 # round-to-nearest, and results drift from the reference behaviour.
-set(KELVANTO_FP_FLAGS -frounding-math -fno-fast-math -ffp-contract=off)
+#
+# No basic-block (SLP) vectorisation: GCC 12 packs a float result that is
+# widened again (float(double sum), then used as a double) into vector
+# converts, and a later pass removes the pair, so the value goes on
+# unrounded. A 3x3 matrix times a vector followed by a normalisation is
+# enough to show it; the motion then depends on the optimisation level.
+# Loop vectorisation has not shown it; the digest tests would catch it.
+set(KELVANTO_FP_FLAGS -frounding-math -fno-fast-math -ffp-contract=off -fno-tree-slp-vectorize)
 
 if(KELVANTO_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
