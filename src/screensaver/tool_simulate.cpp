@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "arena/arena_mod.h"
 #include "physics/body.h"
 #include "platform/clock.h"
 #include "physics/ranmar.h"
@@ -140,7 +141,7 @@ int runSimulateTool(const Options& options) {
             return 1;
         }
     }
-    if (!options.modFile.empty() && !loadArenaModFile(options.modFile.c_str())) {
+    if (!options.modFile.empty() && !useArenaModFile(options.modFile)) {
         std::fprintf(stderr, "kelvanto: cannot read mod file %s\n", options.modFile.c_str());
         return 2;
     }
