@@ -36,16 +36,15 @@ struct RunTotals {
     double decidedTickSum;
 };
 
-// Bodies that broke: the fixed ring pieces and any body with a finite
-// break impulse that is now retired.
-int shatteredBodies() {
-    int n = 0;
-    for (int i = 0; i < world.bodyCount; ++i) {
-        const Body& b = world.bodies[i];
-        if (b.removed && (b.fixed || b.breakImpulse < defaultBreakImpulse)) ++n;
-    }
-    return n;
+// Shattering is the one event that plays effect 1; the simulation plays
+// nothing and counts those calls instead.
+int shatterCount = 0;
+
+void countShatters(int sample, float, float, int) {
+    if (sample == 1) ++shatterCount;
 }
+
+int shatteredBodies() { return shatterCount; }
 
 bool anyNaN() {
     for (int i = 0; i < world.bodyCount; ++i) {
@@ -149,6 +148,7 @@ int runSimulateTool(const Options& options) {
     unsigned clock = options.seedGiven ? options.seed : millisecondClock();
     seedSessionRandomFromClock(clock);
     reserveScratchBodies();
+    physicsEffectPlayer = countShatters;
     resetBoutClock();
     startNextBout();
 
