@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr int maxTextureThreads = 16;
+// Beyond this the longest program (image 0 or 1) bounds the wall time anyway.
+constexpr int maxTextureThreads = 8;
 
 struct ParallelRun {
     const TextureProgram* programs;
@@ -37,6 +38,7 @@ std::uint32_t** runTextureProgramsParallel(const TextureProgram* programs, int t
     run.programs = programs;
     run.count = countTexturePrograms(programs);
     run.images = allocateTextureImages(run.count);
+    if (run.images == nullptr) return nullptr;
     run.roundingMode = std::fegetround();
     int threads = std::clamp(std::min(threadCount, run.count), 1, maxTextureThreads);
     std::vector<std::thread> pool;

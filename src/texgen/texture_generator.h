@@ -25,7 +25,7 @@ struct TextureProgram {
 
 // The work state of one run: four layers (layer 0 is the result), two
 // scratch images, the per-operation tables and the progress counters.
-// About 2 MiB, so it lives on the heap (createTextureGenerator).
+// About 2.6 MiB, so it lives on the heap (createTextureGenerator).
 struct TextureGenerator {
     std::uint32_t layers[textureLayerCount][texturePixelCount];
     std::uint32_t scratchA[texturePixelCount];
@@ -51,7 +51,7 @@ void destroyTextureGenerator(TextureGenerator* generator);
 // Runs every program of the list in order on one generator and returns one
 // new image (texturePixelCount words) per program. The caller owns the array
 // and the images (releaseTextureImages). A program whose header is not "VRZ"
-// leaves its image all zero.
+// leaves its image all zero. Null only when memory runs out.
 std::uint32_t** runTexturePrograms(const TextureProgram* programs, TextureProgress progress);
 
 // The same images computed by threadCount workers, each program on one
