@@ -1,6 +1,5 @@
 #include "physics/impacts.h"
 
-#include "audio/play_effect.h"
 #include "physics/fracture.h"
 #include "physics/impulse.h"
 #include "physics/world.h"
@@ -16,7 +15,7 @@ float lengthOf(Vec3 v) { return static_cast<float>(std::sqrt(static_cast<double>
 void impactSound(Body& x, float s) {
     if (x.mass * 0.04f < s && x.impactSound != 0 && x.peakImpact * 3.0f < s) {
         float pitch = static_cast<float>(std::exp(std::log(static_cast<double>(x.volume6 / x.pitchVolume)) * -0.25));
-        playEffect(x.impactSound, pitch, s * x.impactGain, 0);
+        physicsEffectPlayer(x.impactSound, pitch, s * x.impactGain, 0);
     }
     if (s > x.peakImpact) x.peakImpact = s;
 }

@@ -2,22 +2,6 @@
 
 #include "physics/joint.h"
 
-Vec3 pointVelocity(const Body& b, Vec3 p) {
-    if (b.fixed) return Vec3{0, 0, 0};
-    return add(b.velocity, cross(sub(p, b.position), b.angularVelocity));
-}
-
-void applyImpulseAt(Body& b, Vec3 p, Vec3 impulse) {
-    if (b.fixed) return;
-    subFrom(b.angularVelocity, scale(cross(sub(p, b.position), impulse), b.invInertia));
-    addTo(b.velocity, scale(impulse, b.invMass));
-}
-
-void applyAngularImpulse(Body& b, Vec3 angularImpulse) {
-    if (b.fixed) return;
-    subFrom(b.angularVelocity, scale(angularImpulse, b.invInertia));
-}
-
 void applyAngularImpulsePair(Joint& joint, Vec3 angularImpulse) {
     applyAngularImpulse(*joint.body0, negate(angularImpulse));
     applyAngularImpulse(*joint.body1, angularImpulse);

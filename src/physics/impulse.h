@@ -5,9 +5,22 @@
 
 struct Joint;
 
-Vec3 pointVelocity(const Body& b, Vec3 p);
-void applyImpulseAt(Body& b, Vec3 p, Vec3 impulse);
-void applyAngularImpulse(Body& b, Vec3 angularImpulse);
+// Inline: the solver calls these thousands of times per step.
+inline Vec3 pointVelocity(const Body& b, Vec3 p) {
+    if (b.fixed) return Vec3{0, 0, 0};
+    return add(b.velocity, cross(sub(p, b.position), b.angularVelocity));
+}
+
+inline void applyImpulseAt(Body& b, Vec3 p, Vec3 impulse) {
+    if (b.fixed) return;
+    subFrom(b.angularVelocity, scale(cross(sub(p, b.position), impulse), b.invInertia));
+    addTo(b.velocity, scale(impulse, b.invMass));
+}
+
+inline void applyAngularImpulse(Body& b, Vec3 angularImpulse) {
+    if (b.fixed) return;
+    subFrom(b.angularVelocity, scale(angularImpulse, b.invInertia));
+}
 // body0 receives -L and body1 +L.
 void applyAngularImpulsePair(Joint& joint, Vec3 angularImpulse);
 // Velocity change at q caused by the impulse d at p.

@@ -28,18 +28,10 @@ void turnColumns(Mat3& a, int p, int q, float t) {
 
 Mat3 identity() { return Mat3{{1, 0, 0, 0, 1, 0, 0, 0, 1}}; }
 
-Vec3 row(const Mat3& a, int i) { return Vec3{a.m[3 * i], a.m[3 * i + 1], a.m[3 * i + 2]}; }
-
 void setRow(Mat3& a, int i, Vec3 v) {
     a.m[3 * i] = v.x;
     a.m[3 * i + 1] = v.y;
     a.m[3 * i + 2] = v.z;
-}
-
-Vec3 timesVector(const Mat3& a, Vec3 v) { return Vec3{dot(row(a, 0), v), dot(row(a, 1), v), dot(row(a, 2), v)}; }
-
-Vec3 transposeTimes(const Mat3& a, Vec3 v) {
-    return add(add(scale(row(a, 0), v.x), scale(row(a, 1), v.y)), scale(row(a, 2), v.z));
 }
 
 Mat3 transpose(const Mat3& a) {

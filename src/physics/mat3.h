@@ -9,10 +9,12 @@ struct Mat3 {
 };
 
 Mat3 identity();
-Vec3 row(const Mat3& a, int i);
+inline Vec3 row(const Mat3& a, int i) { return Vec3{a.m[3 * i], a.m[3 * i + 1], a.m[3 * i + 2]}; }
 void setRow(Mat3& a, int i, Vec3 v);
-Vec3 timesVector(const Mat3& a, Vec3 v);
-Vec3 transposeTimes(const Mat3& a, Vec3 v);
+inline Vec3 timesVector(const Mat3& a, Vec3 v) { return Vec3{dot(row(a, 0), v), dot(row(a, 1), v), dot(row(a, 2), v)}; }
+inline Vec3 transposeTimes(const Mat3& a, Vec3 v) {
+    return add(add(scale(row(a, 0), v.x), scale(row(a, 1), v.y)), scale(row(a, 2), v.z));
+}
 Mat3 transpose(const Mat3& a);
 Mat3 sum(const Mat3& a, const Mat3& b);
 Mat3 transposeProduct(const Mat3& a, const Mat3& b);

@@ -1,4 +1,3 @@
-#include "audio/play_effect.h"
 #include "physics/clip.h"
 #include "physics/debug_log.h"
 #include "physics/fracture.h"
@@ -105,7 +104,7 @@ bool shatterBody(Body& body, Vec3 impactPoint) {
     if (body.removed || world.bodyCount > maxBodies - shatterFreeSlots) return false;
     Vec3 local = timesVector(body.orientation, sub(impactPoint, body.position));
     float pitch = static_cast<float>(std::exp(std::log(static_cast<double>(body.volume6 * 0.007142857f)) * -0.25));
-    playEffect(1, pitch, 0.25f, 0);
+    physicsEffectPlayer(1, pitch, 0.25f, 0);
     Seeds seeds;
     if (!drawSeeds(body, local, seeds)) return false;
     for (int a = 0; a < fragmentCount; ++a) {

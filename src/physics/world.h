@@ -50,6 +50,10 @@ extern StepHook muscleHook;
 // Run once per step after integration (the wrestlers' controllers); may be null.
 extern StepHook controllerUpdateHook;
 
+using EffectPlayer = void (*)(int sample, float pitch, float volume, int handle);
+// Where impact and shattering sounds go: playEffect, unless a test listens.
+extern EffectPlayer physicsEffectPlayer;
+
 // Reserves the two scratch bodies (once) and forms the step constants.
 void reserveScratchBodies();
 // One tick of the whole simulation.

@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#ifdef KELVANTO_HAVE_X11
+#include <X11/Xlib.h>
+#endif
+
 namespace {
 
 struct EventRuleState {
@@ -13,6 +17,28 @@ struct EventRuleState {
 };
 
 EventRuleState ruleState;
+
+#ifdef KELVANTO_HAVE_X11
+// A connection of our own for pointer queries: SDL's cached global state
+// only changes with input-extension events that synthetic and some real
+// devices never send.
+Display* pointerDisplay = nullptr;
+#endif
+
+void pointerPosition(int* x, int* y) {
+#ifdef KELVANTO_HAVE_X11
+    if (!pointerDisplay && std::getenv("DISPLAY")) pointerDisplay = XOpenDisplay(nullptr);
+    if (pointerDisplay) {
+        Window root, child;
+        int winX, winY;
+        unsigned mask;
+        if (XQueryPointer(pointerDisplay, DefaultRootWindow(pointerDisplay), &root, &child, x, y, &winX, &winY,
+                          &mask))
+            return;
+    }
+#endif
+    SDL_GetGlobalMouseState(x, y);
+}
 
 bool mouseEnds(int x, int y) {
     if (!ruleState.haveFirstMouse) {
@@ -32,7 +58,7 @@ bool eventEnds(const SDL_Event& event) {
             return true;
         if (event.type == SDL_MOUSEMOTION) {
             int x, y;
-            SDL_GetGlobalMouseState(&x, &y);
+            pointerPosition(&x, &y);
             return mouseEnds(x, y);
         }
         return false;
@@ -57,8 +83,7 @@ void beginEventRule(EndRule rule) {
     if (rule == EndRule::AnyInput && SDL_WasInit(SDL_INIT_VIDEO)) {
         // Where the pointer is when the saver starts is "where it first was".
         int x, y;
-        SDL_PumpEvents();
-        SDL_GetGlobalMouseState(&x, &y);
+        pointerPosition(&x, &y);
         mouseEnds(x, y);
     }
 }
@@ -70,6 +95,14 @@ bool pumpEvents(int waitMs) {
     if (SDL_WaitEventTimeout(&event, waitMs)) {
         end = eventEnds(event);
         while (SDL_PollEvent(&event)) end = eventEnds(event) || end;
+    }
+    if (ruleState.rule == EndRule::AnyInput) {
+        // Motion events do not reach every window (X servers without a
+        // window manager send none to a full-screen one): ask where the
+        // pointer is as well.
+        int x, y;
+        pointerPosition(&x, &y);
+        end = mouseEnds(x, y) || end;
     }
     return end;
 }

@@ -40,11 +40,15 @@ void requestContextAttributes() {
 
 SDL_Window* createWindow(const WindowRequest& request) {
     switch (request.kind) {
-    case WindowKind::FullScreen:
+    case WindowKind::FullScreen: {
         // The desktop's own mode: the back buffer is scaled onto it, so the
-        // stored size never switches the monitor's mode.
-        return SDL_CreateWindow(request.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 0, 0,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // stored size never switches the monitor's mode. The size is given
+        // as well, for X servers without a window manager to enlarge it.
+        SDL_DisplayMode desktop{};
+        SDL_GetDesktopDisplayMode(0, &desktop);
+        return SDL_CreateWindow(request.title, 0, 0, desktop.w > 0 ? desktop.w : 640, desktop.h > 0 ? desktop.h : 480,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    }
     case WindowKind::Desktop:
         return SDL_CreateWindow(request.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, request.width,
                                 request.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);

@@ -1,5 +1,6 @@
 #include "shell/overlay.h"
 
+#include "render/text_queue.h"
 #include "shell/bout.h"
 #include "shell/game_state.h"
 #include "shell/subsystems.h"

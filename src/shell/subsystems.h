@@ -31,9 +31,6 @@ void stepWorld();
 void resetCamera();
 void updateCamera();
 void clearTextQueue();
-// Queues a floating text at view-plane (x, y), screen centre at (0, 0), in
-// a 0xAARRGGBB colour; "\n" breaks lines.
-void drawText(float x, float y, const char* text, unsigned colour);
 
 // Bout flow (src/shell bout logic, src/wrestler).
 void startNextBout();

@@ -52,7 +52,7 @@ void cosineRemap(TextureGenerator& g, int layer, int channel, int frequency) {
     std::uint8_t map[256];
     for (int v = 0; v < 256; ++v) {
         float angle = fullTurn * static_cast<float>(frequency) * static_cast<float>(v) / 256.0f;
-        map[v] = static_cast<std::uint8_t>(static_cast<int>(127.0f - 127.0f * std::cos(angle)));
+        map[v] = static_cast<std::uint8_t>(static_cast<int>(127.0f - 127.0f * textureCos(angle)));
     }
     mapChannel(g.layers[layer], channel, map);
 }

@@ -8,7 +8,7 @@ void displace(TextureGenerator& g, int layer, int xLayer, int xChannel, int xSca
     if (!validLayer(layer) || !validLayer(xLayer) || !validLayer(yLayer) || !validChannel(xChannel) ||
         !validChannel(yChannel))
         return;
-    const std::uint32_t* source = g.layers[layer];
+    for (int i = 0; i < texturePixelCount; ++i) g.spreadImage[i] = spreadPixel(g.layers[layer][i]);
     const std::uint32_t* driveX = g.layers[xLayer];
     const std::uint32_t* driveY = g.layers[yLayer];
     for (int y = 0; y < textureSize; ++y) {
@@ -16,7 +16,7 @@ void displace(TextureGenerator& g, int layer, int xLayer, int xChannel, int xSca
             int p = (y << 8) | x;
             std::int32_t fixedX = 256 * x + readChannel(driveX[p], xChannel) * xScale;
             std::int32_t fixedY = 256 * y + readChannel(driveY[p], yChannel) * yScale;
-            g.scratchA[p] = sampleFixed(source, fixedX, fixedY);
+            g.scratchA[p] = sampleSpread(g.spreadImage, fixedX, fixedY);
         }
     }
     copyImage(g.layers[layer], g.scratchA);

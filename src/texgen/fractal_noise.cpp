@@ -9,12 +9,13 @@ constexpr int firstOctaveSpacing = 128;
 // Cosine easing between lattice points in 1/256 steps.
 int octaveWeight(int j, int spacing) {
     float angle = static_cast<float>(j) * texturePi / static_cast<float>(spacing);
-    return static_cast<int>((1.0f - std::cos(angle)) * 0.5f * 256.0f);
+    return static_cast<int>((1.0f - textureCos(angle)) * 0.5f * 256.0f);
 }
 
 // One octave of value noise in 16.16 fixed point: lattice values of
 // amplitude a every s pixels, eased along the lattice rows, then down every
 // column between the lattice rows. Lattice points keep their values (w(0) = 0).
+// s is a power of two, so x mod s is x & (s - 1).
 static void octave(std::int32_t* m, std::int32_t noiseSeed, int s, int a) {
     std::fill(m, m + texturePixelCount, 0);
     int i = 0;
@@ -29,18 +30,18 @@ static void octave(std::int32_t* m, std::int32_t noiseSeed, int s, int a) {
     for (int y = 0; y < textureSize; y += s) {
         std::int32_t* row = m + (y << 8);
         for (int x = 0; x < textureSize; ++x) {
-            int base = x - x % s;
+            int base = x & ~(s - 1);
             std::int32_t left = row[base], right = row[(base + s) & 255];
-            row[x] = (((right - left) * w[x % s]) >> 8) + left;
+            row[x] = (((right - left) * w[x & (s - 1)]) >> 8) + left;
         }
     }
     for (int y = 1; y < textureSize; ++y) {
-        int base = y - y % s;
+        int base = y & ~(s - 1);
         if (base == y) continue;
         const std::int32_t* top = m + (base << 8);
         const std::int32_t* bottom = m + (((base + s) & 255) << 8);
         std::int32_t* row = m + (y << 8);
-        int weight = w[y % s];
+        int weight = w[y & (s - 1)];
         for (int x = 0; x < textureSize; ++x) row[x] = (((bottom[x] - top[x]) * weight) >> 8) + top[x];
     }
 }
@@ -54,7 +55,9 @@ void fractalNoise(TextureGenerator& g, int layer, int channel, std::int32_t seed
     std::int32_t* sum = reinterpret_cast<std::int32_t*>(g.scratchA);
     std::int32_t* next = reinterpret_cast<std::int32_t*>(g.scratchB);
     octave(sum, g.noiseSeed, firstOctaveSpacing, firstOctaveSpacing);
-    for (int s = firstOctaveSpacing / 2; s >= 1; s /= 2) {
+    // The spacing-1 octave has amplitude 1: trunc(h / 256) is 0 for every
+    // h, so it adds nothing and is not computed.
+    for (int s = firstOctaveSpacing / 2; s >= 2; s /= 2) {
         octave(next, g.noiseSeed, s, s);
         for (int i = 0; i < texturePixelCount; ++i) sum[i] += next[i];
     }

@@ -9,9 +9,9 @@ void sinePlaid(TextureGenerator& g, int layer, int columnFrequency, int rowFrequ
     if (!validLayer(layer) || !validChannel(channel)) return;
     float rowSine[textureSize], columnSine[textureSize];
     for (int i = 0; i < textureSize; ++i) {
-        rowSine[i] = std::sin(textureAngleStep * static_cast<float>(rowFrequency) * static_cast<float>(rowPhase + i));
+        rowSine[i] = textureSin(textureAngleStep * static_cast<float>(rowFrequency) * static_cast<float>(rowPhase + i));
         columnSine[i] =
-            std::sin(textureAngleStep * static_cast<float>(columnFrequency) * static_cast<float>(columnPhase + i));
+            textureSin(textureAngleStep * static_cast<float>(columnFrequency) * static_cast<float>(columnPhase + i));
     }
     std::uint32_t* target = g.layers[layer];
     for (int y = 0; y < textureSize; ++y) {

@@ -11,16 +11,16 @@ void sineWarp(TextureGenerator& g, int layer, int shiftXFrequency, int shiftYFre
     float shiftX[textureSize], shiftY[textureSize];
     for (int i = 0; i < textureSize; ++i) {
         shiftX[i] = static_cast<float>(shiftXAmplitude) *
-                    std::sin(textureAngleStep * static_cast<float>(shiftXFrequency) * static_cast<float>(i + shiftXPhase));
+                    textureSin(textureAngleStep * static_cast<float>(shiftXFrequency) * static_cast<float>(i + shiftXPhase));
         shiftY[i] = static_cast<float>(shiftYAmplitude) *
-                    std::cos(textureAngleStep * static_cast<float>(shiftYFrequency) * static_cast<float>(i + shiftYPhase));
+                    textureCos(textureAngleStep * static_cast<float>(shiftYFrequency) * static_cast<float>(i + shiftYPhase));
     }
-    const std::uint32_t* source = g.layers[layer];
+    for (int i = 0; i < texturePixelCount; ++i) g.spreadImage[i] = spreadPixel(g.layers[layer][i]);
     for (int y = 0; y < textureSize; ++y) {
         for (int x = 0; x < textureSize; ++x) {
             float sx = static_cast<float>(x) + shiftX[y];
             float sy = static_cast<float>(y) + shiftY[x];
-            g.scratchA[(y << 8) | x] = sampleBilinear(source, sx, sy);
+            g.scratchA[(y << 8) | x] = sampleSpread(g.spreadImage, samplerPosition(sx), samplerPosition(sy));
         }
     }
     copyImage(g.layers[layer], g.scratchA);

@@ -30,6 +30,7 @@ struct TextureGenerator {
     std::uint32_t layers[textureLayerCount][texturePixelCount];
     std::uint32_t scratchA[texturePixelCount];
     std::uint32_t scratchB[texturePixelCount];
+    std::uint64_t spreadImage[texturePixelCount];   // the sampler's source, one 16-bit lane per byte
     std::uint8_t distanceTable[texturePixelCount];  // cellDistance
     std::uint8_t cellField[texturePixelCount];      // cellDistance
     float noiseField[texturePixelCount];            // cubicNoise

@@ -5,12 +5,17 @@
 #include <cstdint>
 
 #include "texgen/texture_generator.h"
+#include "texgen/texture_sampler.h"  // sampleFixed, sampleBilinear
 
 // Single-precision pi, which lies just above pi: with it the octave weight
 // halfway between lattice points is exactly 128 and sin(128 K) is slightly
 // negative. Written as a literal so no run-time conversion can round it.
 constexpr float texturePi = 3.14159274f;
 constexpr float textureAngleStep = texturePi * 2.0f / 256.0f;  // K: one pixel of a full turn (exact)
+
+// Sine and cosine of a float angle, never outside -1..1 in any rounding mode.
+float textureSin(float angle);
+float textureCos(float angle);
 
 // toneTable[row][value]: rows 0..127 scale down, 128..255 lift toward 255.
 extern std::uint8_t toneTable[256][256];
@@ -19,11 +24,6 @@ void buildToneTable();  // once per process; later calls do nothing
 // Four parameter bytes, the first as the highest byte.
 std::int32_t seedFromBytes(int first, int second, int third, int fourth);
 std::int32_t latticeHash(std::int32_t noiseSeed, std::int32_t i);
-
-// Bilinear sample with 255-based weights at a position in 24.8 fixed point.
-std::uint32_t sampleFixed(const std::uint32_t* image, std::int32_t x, std::int32_t y);
-// The same at a float position in pixels; converts in the current rounding mode.
-std::uint32_t sampleBilinear(const std::uint32_t* image, float x, float y);
 
 // Weight j of an octave with lattice spacing s, 0..255.
 int octaveWeight(int j, int spacing);

@@ -1,0 +1,26 @@
+#include "render/glyph_atlas.h"
+
+#include <vector>
+
+#include "render/text_pixels.h"
+#include "shell/subsystems.h"
+
+TextureHandle glyphAtlas = 0;
+
+// Black text multiplied into white, then inverted: the glyphs come out
+// white and opaque, the background nearly transparent black.
+void makeGlyphAtlasPixels(std::uint32_t* pixels) {
+    for (int i = 0; i < glyphAtlasSize * glyphAtlasSize; ++i) pixels[i] = 0xFFFFFFFFu;
+    for (int c = 0; c < 256; ++c) {
+        const char text[2] = {static_cast<char>(c), 0};
+        renderTextIntoPixels(pixels, text, glyphCellSize * (c % 16), glyphCellSize * (c / 16), glyphAtlasSize,
+                             glyphCellSize, glyphCellSize, 12, 0x000000, 0xFFFFFF, "Lucida Console");
+    }
+    for (int i = 0; i < glyphAtlasSize * glyphAtlasSize; ++i) pixels[i] = ~pixels[i];
+}
+
+void buildGlyphAtlas() {
+    std::vector<std::uint32_t> pixels(glyphAtlasSize * glyphAtlasSize);
+    makeGlyphAtlasPixels(pixels.data());
+    glyphAtlas = createTextureFromPixels(pixels.data(), glyphAtlasSize, glyphAtlasSize, 0);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The glyph atlas: 256 x 256 pixels, 16 x 16 cells of 16 x 16, character
+// code c in column c mod 16 and row c div 16; glyphs white with their
+// coverage in alpha.
+#include <cstdint>
+
+#include "render/device.h"
+
+constexpr int glyphAtlasSize = 256;
+constexpr int glyphCellSize = 16;
+
+extern TextureHandle glyphAtlas;
+
+// The atlas pixels, 0xAARRGGBB, row 0 at the top.
+void makeGlyphAtlasPixels(std::uint32_t* pixels);

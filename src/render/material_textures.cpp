@@ -1,0 +1,57 @@
+#include "render/material_textures.h"
+
+#include <cstring>
+#include <vector>
+
+#include "render/normal_map.h"
+#include "render/text_pixels.h"
+#include "shell/subsystems.h"
+#include "texgen/texture_generator.h"
+
+TextureHandle materialTextures[materialSlotCount];
+std::uint32_t** generatedTextureImages = nullptr;
+
+namespace {
+
+constexpr int labelRows = 3, labelLines = 4, labelSlot = 24;
+constexpr char menuLabels[labelRows][labelLines][labelSlot] = {
+    {"Singleplayer Game", "2 Player Game", "Settings: Detail", "Quit"},
+    {"No shadow", "2 lights", "4 lights", "12 lights"},
+    {" ", " Documentation", " ", "     OK"},
+};
+
+}  // namespace
+
+// The height source gets black letters, so they come out engraved in the
+// normal map; the colour image gets them at half brightness.
+void stampMaterialLabels(std::uint32_t* image, int imageIndex) {
+    int row = imageIndex / 2 - 4;
+    if (row < 0 || row >= labelRows) return;
+    std::uint32_t colour = imageIndex % 2 == 0 ? 0x000000u : 0x7F7F7Fu;
+    for (int j = 0; j < labelLines && menuLabels[row][j][0] != 0; ++j)
+        renderTextIntoPixels(image, menuLabels[row][j], 10, 6 + 42 * j, textureSize, 246, 32, 24, colour, 0xFFFFFF,
+                             "Times New Roman");
+}
+
+void finishMaterialImage(const std::uint32_t* image, int imageIndex, std::uint32_t* out) {
+    std::vector<std::uint32_t> stamped(image, image + texturePixelCount);
+    stampMaterialLabels(stamped.data(), imageIndex);
+    if (imageIndex % 2 == 0) makeNormalMapPixels(stamped.data(), textureSize, textureSize, normalMapStrength, out);
+    else std::memcpy(out, stamped.data(), sizeof(std::uint32_t) * texturePixelCount);
+}
+
+void buildMaterialTexturesFrom(std::uint32_t* const* images, int imageCount) {
+    std::vector<std::uint32_t> pixels(texturePixelCount);
+    for (int i = 0; i < imageCount && i < materialSlotCount; ++i) {
+        if (images[i] == nullptr) continue;
+        finishMaterialImage(images[i], i, pixels.data());
+        materialTextures[i] = createTextureFromPixels(pixels.data(), textureSize, textureSize, 0);
+    }
+}
+
+void buildMaterialTextures() {
+    // The images stay for the process, unstamped, for --dump-textures.
+    if (generatedTextureImages == nullptr) generatedTextureImages = generateBuiltInTextures();
+    if (generatedTextureImages == nullptr) return;
+    buildMaterialTexturesFrom(generatedTextureImages, textureImageCount);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The texture pairs of the materials: slot 2k is material k's normal map,
+// slot 2k + 1 its colour texture. The generated images fill slots 0 .. 22;
+// the rest stay empty (0) and read as plain white.
+#include <cstdint>
+
+#include "render/device.h"
+
+constexpr int materialSlotCount = 256;
+
+extern TextureHandle materialTextures[materialSlotCount];
+// The generated images as the texture machine left them (before any
+// label), kept once buildMaterialTextures has run; null before.
+extern std::uint32_t** generatedTextureImages;
+
+inline TextureHandle normalMapOf(int material) { return materialTextures[2 * material]; }
+inline TextureHandle colourTextureOf(int material) { return materialTextures[2 * material + 1]; }
+
+// Engraves the labels into images 8 .. 13 (in place) before they are made
+// into textures; images 14 .. 17 get none.
+void stampMaterialLabels(std::uint32_t* image, int imageIndex);
+
+// The finished pixels of slot `imageIndex` from its generated image: a
+// normal map for even slots, the stamped colour image for odd ones. `out`
+// holds 256 x 256 words.
+void finishMaterialImage(const std::uint32_t* image, int imageIndex, std::uint32_t* out);
+
+// Turns 23 generated images into the material textures.
+void buildMaterialTexturesFrom(std::uint32_t* const* images, int imageCount);

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <cfenv>
+
+#include "platform/clock.h"
+#include "shell/startup.h"
+
+namespace {
+
+struct Seen {
+    std::size_t stack = 0;
+    int rounding = -1;
+};
+
+void record(void* raw) {
+    auto* seen = static_cast<Seen*>(raw);
+    seen->stack = currentThreadStackSize();
+    seen->rounding = std::fegetround();
+}
+
+}  // namespace
+
+TEST(Thread, GameThreadGetsItsStackAndRoundingMode) {
+    struct Case {
+        bool roundDownward;
+        int rounding;
+    };
+    for (Case c : {Case{true, FE_DOWNWARD}, Case{false, FE_TONEAREST}}) {
+        Seen seen;
+        ThreadHandle handle;
+        ASSERT_TRUE(startThread(record, &seen, gameThreadStackBytes, c.roundDownward, &handle));
+        joinThread(handle);
+        EXPECT_EQ(seen.stack, gameThreadStackBytes);
+        EXPECT_EQ(seen.rounding, c.rounding);
+    }
+}
+
+TEST(Clock, MillisecondsAdvance) {
+    std::uint32_t before = millisecondClock();
+    sleepMilliseconds(20);
+    std::uint32_t elapsed = millisecondClock() - before;
+    EXPECT_GE(elapsed, 19u);
+    EXPECT_LT(elapsed, 5000u);
+}

@@ -1,0 +1,176 @@
+// The device's conventions on a real (offscreen) context: clear colours,
+// the top row first, clockwise front faces, vertex colours, texture row 0
+// at v = 0, and depth 0..1 with the near plane clipping.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/gl_device_state.h"
+#include "platform/window.h"
+#include "render/device.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr int frameW = 64, frameH = 48;
+
+const char* vertexSource = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec4 diffuse;
+layout(location = 2) in vec2 uv;
+uniform mat4 worldToClip;
+out vec4 colour;
+out vec2 texel;
+void main() { gl_Position = worldToClip * vec4(position, 1.0); colour = diffuse; texel = uv; }
+)";
+
+const char* fragmentSource = R"(#version 330 core
+in vec4 colour;
+in vec2 texel;
+uniform sampler2D image;
+uniform int textured;
+out vec4 result;
+void main() { result = textured != 0 ? texture(image, texel) : colour; }
+)";
+
+GLuint compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+class DeviceOnContext : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WindowRequest request;
+        request.kind = WindowKind::Offscreen;
+        request.width = frameW;
+        request.height = frameH;
+        opened = openWindow(request, nullptr);
+        if (!opened) return;
+        appliedSettings.width = frameW;
+        appliedSettings.height = frameH;
+        opened = createDevice();
+        createVertexBuffers();
+        program = glCreateProgram();
+        glAttachShader(program, compile(GL_VERTEX_SHADER, vertexSource));
+        glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentSource));
+        glLinkProgram(program);
+    }
+    static void TearDownTestSuite() { closeWindow(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(opened);
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "textured"), 0);
+        glDisable(GL_CULL_FACE);
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        setTransforms(identity, identity);
+        clearFrame(0xff000000u, 1.0f, 0);
+    }
+
+    static void useMatrix() {
+        // The matrix the device derived from the transforms last set.
+        glUniformMatrix4fv(glGetUniformLocation(program, "worldToClip"), 1, GL_FALSE, glDevice.worldToClip);
+    }
+
+    static void draw(const std::vector<SceneVertex>& vertices) {
+        useMatrix();
+        writeSceneVertices(vertices.data(), static_cast<int>(vertices.size()));
+        useSceneFormat();
+        drawTriangles(0, static_cast<int>(vertices.size()));
+    }
+
+    static std::vector<std::uint32_t> frame() {
+        std::vector<std::uint32_t> pixels(frameW * frameH);
+        EXPECT_TRUE(readFrame(pixels.data()));
+        return pixels;
+    }
+    static std::uint32_t rgb(const std::vector<std::uint32_t>& f, int x, int y) { return f[y * frameW + x] & 0xffffff; }
+
+    static bool opened;
+    static GLuint program;
+};
+
+bool DeviceOnContext::opened = false;
+GLuint DeviceOnContext::program = 0;
+
+}  // namespace
+
+TEST_F(DeviceOnContext, ClearColourReadsBackExactly) {
+    for (std::uint32_t colour : {0x001f2f3fu, 0x00ffffffu, 0x00010203u}) {
+        clearFrame(colour, 1.0f, 0);
+        std::vector<std::uint32_t> f = frame();
+        EXPECT_EQ(rgb(f, 0, 0), colour);
+        EXPECT_EQ(rgb(f, frameW - 1, frameH - 1), colour);
+    }
+}
+
+TEST_F(DeviceOnContext, ClockwiseTrianglesAreFrontFacesAndRowZeroIsTheTop) {
+    // Top-left corner, top-right corner, left edge's middle: clockwise on screen.
+    const SceneVertex a{-1, 1, 0.5f, 0xff10c020u, 0, 0}, b{1, 1, 0.5f, 0xff10c020u, 0, 0},
+        c{-1, 0, 0.5f, 0xff10c020u, 0, 0};
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    draw({a, b, c});
+    std::vector<std::uint32_t> f = frame();
+    EXPECT_EQ(rgb(f, 1, 1), 0x10c020u);
+    EXPECT_EQ(rgb(f, 1, frameH - 2), 0u);
+    // The same triangle wound the other way is culled as a back face.
+    clearFrame(0xff000000u, 1.0f, 0);
+    draw({a, c, b});
+    EXPECT_EQ(rgb(frame(), 1, 1), 0u);
+    // Culling front faces culls the clockwise one instead.
+    glCullFace(GL_FRONT);
+    draw({a, b, c});
+    EXPECT_EQ(rgb(frame(), 1, 1), 0u);
+}
+
+TEST_F(DeviceOnContext, TextureRowZeroIsSampledAtTheTop) {
+    const std::uint32_t pixels[4] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu};
+    TextureHandle texture = createTextureFromPixels(pixels, 2, 2, 1);
+    ASSERT_NE(texture, 0u);
+    bindTexture(0, texture);
+    glActiveTexture(GL_TEXTURE0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glUniform1i(glGetUniformLocation(program, "textured"), 1);
+    const SceneVertex tl{-1, 1, 0.5f, 0, 0, 0}, tr{1, 1, 0.5f, 0, 1, 0}, bl{-1, -1, 0.5f, 0, 0, 1},
+        br{1, -1, 0.5f, 0, 1, 1};
+    draw({tl, tr, bl, tr, br, bl});
+    std::vector<std::uint32_t> f = frame();
+    EXPECT_EQ(rgb(f, 2, 2), 0xff0000u);
+    EXPECT_EQ(rgb(f, frameW - 3, 2), 0x00ff00u);
+    EXPECT_EQ(rgb(f, 2, frameH - 3), 0x0000ffu);
+    EXPECT_EQ(rgb(f, frameW - 3, frameH - 3), 0xffffffu);
+    // A full chain is complete as well (sampling it gives the colours, not black).
+    TextureHandle chain = createTextureFromPixels(pixels, 2, 2, 0);
+    bindTexture(0, chain);
+    draw({tl, tr, bl, tr, br, bl});
+    EXPECT_NE(rgb(frame(), 2, 2), 0u);
+    bindTexture(0, 0);
+}
+
+TEST_F(DeviceOnContext, NearPlaneClipsAndDepthTestKeepsTheNearerSurface) {
+    aspectRatio = 1.0f;
+    setProjection();
+    setViewFromCamera(identity(), Vec3{0, 0, 0});
+    auto quad = [](float z, std::uint32_t colour) {
+        float s = z * 2;  // wider than the view at that distance
+        SceneVertex tl{-s, s, z, colour, 0, 0}, tr{s, s, z, colour, 0, 0}, bl{-s, -s, z, colour, 0, 0},
+            br{s, -s, z, colour, 0, 0};
+        return std::vector<SceneVertex>{tl, tr, bl, tr, br, bl};
+    };
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    draw(quad(0.05f, 0xffff0000u));  // in front of the near plane: clipped away
+    EXPECT_EQ(rgb(frame(), frameW / 2, frameH / 2), 0u);
+    draw(quad(10.0f, 0xff0000ffu));
+    draw(quad(20.0f, 0xff00ff00u));  // behind the blue one
+    EXPECT_EQ(rgb(frame(), frameW / 2, frameH / 2), 0x0000ffu);
+    draw(quad(0.2f, 0xffffffffu));   // just past the near plane
+    EXPECT_EQ(rgb(frame(), frameW / 2, frameH / 2), 0xffffffu);
+}

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screensaver/command_line.h"
+
+namespace {
+
+ParseResult parse(std::vector<const char*> args, Options& options, const char* screensaverWindow = nullptr) {
+    args.insert(args.begin(), "kelvanto");
+    return parseOptions(static_cast<int>(args.size()), args.data(), screensaverWindow, options);
+}
+
+}  // namespace
+
+TEST(CommandLine, HostModes) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* env;
+        RunMode mode;
+        std::uint64_t windowId;
+    };
+    const Case cases[] = {
+        {{}, nullptr, RunMode::Saver, 0},
+        {{"/s"}, nullptr, RunMode::Saver, 0},
+        {{"/S"}, nullptr, RunMode::Saver, 0},
+        {{"-s"}, nullptr, RunMode::Saver, 0},
+        {{"/p", "1234"}, nullptr, RunMode::Preview, 1234},
+        {{"/p:4321"}, nullptr, RunMode::Preview, 4321},
+        {{"/P:77"}, nullptr, RunMode::Preview, 77},
+        {{"-window-id", "0x2a00007"}, nullptr, RunMode::Preview, 0x2a00007},
+        {{}, "0x1c00005", RunMode::Preview, 0x1c00005},
+        {{"-root"}, "0x1c00005", RunMode::Root, 0},
+        {{"/c"}, nullptr, RunMode::Configure, 0},
+        {{"/c:5678"}, nullptr, RunMode::Configure, 0},
+        {{"-c"}, nullptr, RunMode::Configure, 0},
+        {{"--version"}, nullptr, RunMode::Version, 0},
+        {{"--help"}, nullptr, RunMode::Help, 0},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        ParseResult r = parse(c.args, o, c.env);
+        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(o.mode, c.mode);
+        EXPECT_EQ(o.windowId, c.windowId);
+    }
+}
+
+TEST(CommandLine, WindowSizeIsOptional) {
+    Options o;
+    ASSERT_TRUE(parse({"--window"}, o).ok);
+    EXPECT_EQ(o.mode, RunMode::Window);
+    EXPECT_EQ(o.width, 1280);
+    EXPECT_EQ(o.height, 720);
+    ASSERT_TRUE(parse({"--window", "640x480"}, o).ok);
+    EXPECT_EQ(o.width, 640);
+    EXPECT_EQ(o.height, 480);
+    ASSERT_TRUE(parse({"--window=800x600", "--seed", "9"}, o).ok);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_TRUE(o.seedGiven);
+    EXPECT_EQ(o.seed, 9u);
+}
+
+TEST(CommandLine, ToolsAndTheirOptionsInBothSpellings) {
+    Options o;
+    ASSERT_TRUE(parse({"--screenshot", "out.png", "--ticks=30", "--size", "320x200", "--seed=4294967295",
+                       "--detail", "0", "--mod", "ring.txt"},
+                      o)
+                    .ok);
+    EXPECT_EQ(o.mode, RunMode::Screenshot);
+    EXPECT_EQ(o.path, "out.png");
+    EXPECT_EQ(o.ticks, 30);
+    EXPECT_TRUE(o.ticksGiven);
+    EXPECT_EQ(o.width, 320);
+    EXPECT_EQ(o.height, 200);
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.detail, 0);
+    EXPECT_EQ(o.modFile, "ring.txt");
+
+    ASSERT_TRUE(parse({"--simulate=1000", "--json", "bouts.jsonl"}, o).ok);
+    EXPECT_EQ(o.mode, RunMode::Simulate);
+    EXPECT_EQ(o.ticks, 1000);
+    EXPECT_EQ(o.jsonFile, "bouts.jsonl");
+    EXPECT_FALSE(o.json);
+
+    // For --check-arena --json is a flag, wherever it stands.
+    ASSERT_TRUE(parse({"--json", "--check-arena", "arena.txt", "--steps", "50"}, o).ok);
+    EXPECT_EQ(o.mode, RunMode::CheckArena);
+    EXPECT_TRUE(o.json);
+    EXPECT_EQ(o.path, "arena.txt");
+    EXPECT_EQ(o.steps, 50);
+
+    ASSERT_TRUE(parse({"--frames", "dir", "--ticks", "240", "--every=8", "--wav", "a.wav"}, o).ok);
+    EXPECT_EQ(o.every, 8);
+    EXPECT_EQ(o.wavFile, "a.wav");
+
+    ASSERT_TRUE(parse({"--render-music", "2.5", "--out", "m.wav", "--order", "6", "--module", "x.xm"}, o).ok);
+    EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.order, 6);
+    EXPECT_EQ(o.outFile, "m.wav");
+    EXPECT_EQ(o.moduleFile, "x.xm");
+
+    ASSERT_TRUE(parse({"--dump-textures", "/tmp/t"}, o).ok);
+    EXPECT_EQ(o.mode, RunMode::DumpTextures);
+    EXPECT_EQ(o.path, "/tmp/t");
+    ASSERT_TRUE(parse({"--dump-effects=/tmp/e"}, o).ok);
+    EXPECT_EQ(o.path, "/tmp/e");
+}
+
+TEST(CommandLine, BadArgumentsAreRejectedWithAMessage) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--bogus"},
+        {"/x"},
+        {"stray"},
+        {"--screenshot"},                              // missing value
+        {"--screenshot", "a.png", "--ticks"},          // missing value
+        {"--screenshot", "a.png", "--ticks", "12x"},   // malformed number
+        {"--screenshot", "a.png", "--ticks", "-5"},
+        {"--screenshot", "a.png", "--size", "100"},
+        {"--screenshot", "a.png", "--size", "0x100"},
+        {"--screenshot", "a.png", "--detail", "4"},
+        {"--screenshot", "a.png", "--seed", "4294967296"},
+        {"--simulate", "ten"},
+        {"--simulate", "99999999999999999999999"},
+        {"/p", "window"},
+        {"/p"},
+        {"--window", "--window"},
+        {"--window=big"},
+        {"--frames", "dir"},                           // needs --ticks
+        {"--render-music", "3"},                       // needs --out
+        {"--render-music", "nan", "--out", "x.wav"},
+        {"--version=1"},
+        {"--screenshot", "a.png", "--order", "3"},     // not an option of this tool
+        {"--simulate", "5", "--every", "2"},
+    };
+    for (const auto& args : cases) {
+        Options o;
+        ParseResult r = parse(args, o);
+        std::string joined;
+        for (const char* a : args) joined += std::string(a) + " ";
+        EXPECT_FALSE(r.ok) << joined;
+        EXPECT_FALSE(r.error.empty()) << joined;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << joined;
+    }
+    Options o;
+    EXPECT_FALSE(parse({}, o, "not-a-window").ok);
+}

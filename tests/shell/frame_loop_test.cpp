@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "shell/frame_clock.h"
+#include "shell/frame_loop.h"
+
+namespace {
+
+// A clock that reads a fixed tick, and a record of what the loop did.
+struct FakeLoop {
+    std::int64_t now = 0;
+    std::vector<bool> frames;  // the render flag of every simulated tick
+    int yields = 0, pumps = 0;
+};
+
+LoopHooks hooksFor(FakeLoop& fake) {
+    return LoopHooks{
+        &fake,
+        [](void* c) { return static_cast<FakeLoop*>(c)->now; },
+        [](void* c, bool render) { static_cast<FakeLoop*>(c)->frames.push_back(render); },
+        [](void* c) { static_cast<FakeLoop*>(c)->yields += 1; },
+        [](void* c) { static_cast<FakeLoop*>(c)->pumps += 1; },
+    };
+}
+
+struct CatchUpCase {
+    int ahead;
+    int passesToCatchUp;  // passes that simulate a tick before the loop is level with the clock
+    int jumpsTo;          // lastTick after the first pass
+};
+
+}  // namespace
+
+TEST(FrameLoop, CatchesUpOneTickPerPassAndRendersOnlyTheCurrentTick) {
+    const CatchUpCase cases[] = {
+        {1, 1, 1001},   // one ahead: simulated and rendered at once
+        {5, 5, 1001},   // five passes, only the fifth renders
+        {21, 21, 1001}, // 20 behind after the step is not more than the limit
+        {22, 1, 1022},  // 21 behind after the step: jump to the clock
+        {30, 1, 1030},  // the lag is dropped, one tick simulated and rendered
+    };
+    for (const CatchUpCase& c : cases) {
+        SCOPED_TRACE(c.ahead);
+        FakeLoop fake;
+        fake.now = 1000;
+        LoopHooks hooks = hooksFor(fake);
+        FrameLoop loop;
+        beginFrameLoop(loop, hooks);
+        fake.now = 1000 + c.ahead;
+        frameLoopPass(loop, hooks);
+        EXPECT_EQ(loop.lastTick, c.jumpsTo);
+        const int passes = c.ahead + 3;
+        for (int pass = 1; pass < passes; ++pass) frameLoopPass(loop, hooks);
+        ASSERT_EQ(static_cast<int>(fake.frames.size()), c.passesToCatchUp);
+        for (int i = 0; i < c.passesToCatchUp; ++i) EXPECT_EQ(fake.frames[i], i == c.passesToCatchUp - 1) << i;
+        EXPECT_EQ(loop.lastTick, fake.now);
+        // Once level, every further pass yields; every pass pumps.
+        EXPECT_EQ(fake.yields, passes - c.passesToCatchUp);
+        EXPECT_EQ(fake.pumps, passes);
+    }
+}
+
+TEST(FrameLoop, ClockNotAheadYieldsAndPumps) {
+    FakeLoop fake;
+    fake.now = 77;
+    LoopHooks hooks = hooksFor(fake);
+    FrameLoop loop;
+    beginFrameLoop(loop, hooks);
+    frameLoopPass(loop, hooks);
+    EXPECT_TRUE(fake.frames.empty());
+    EXPECT_EQ(fake.yields, 1);
+    EXPECT_EQ(fake.pumps, 1);
+    EXPECT_EQ(loop.lastTick, 77);
+}
+
+TEST(FrameClock, TicksAre120PerSecondAndSurviveBothWraps) {
+    // Readings across the 2^32 ms wrap and across the point where ms * 120
+    // overflows 32 bits: the tick count keeps rising at 120 per second.
+    const std::uint32_t starts[] = {0xffffff00u, 35791000u, 0u};
+    for (std::uint32_t start : starts) {
+        SCOPED_TRACE(start);
+        FrameClock clock;
+        std::int64_t first = tickFromMilliseconds(clock, start);
+        std::int64_t previous = first;
+        for (std::uint32_t step = 1; step <= 2000; ++step) {
+            std::int64_t tick = tickFromMilliseconds(clock, start + step);
+            ASSERT_GE(tick, previous);
+            previous = tick;
+        }
+        std::int64_t expected = (static_cast<std::int64_t>(start) + 2000) * 120 / 1000;
+        EXPECT_EQ(previous, expected);
+        EXPECT_EQ(previous - first, expected - static_cast<std::int64_t>(start) * 120 / 1000);
+    }
+}
+
+TEST(FrameClock, LoopKeepsSimulatingAcrossTheMillisecondWrap) {
+    struct Wrapping {
+        FrameClock clock;
+        std::uint32_t ms = 0xffffffffu - 500;
+        int frames = 0;
+    } w;
+    LoopHooks hooks{
+        &w,
+        [](void* c) {
+            auto* s = static_cast<Wrapping*>(c);
+            return tickFromMilliseconds(s->clock, s->ms);
+        },
+        [](void* c, bool) { static_cast<Wrapping*>(c)->frames += 1; },
+        [](void*) {},
+        [](void*) {},
+    };
+    FrameLoop loop;
+    beginFrameLoop(loop, hooks);
+    // One millisecond per pass for two seconds, the wrap in the middle.
+    for (int pass = 0; pass < 2000; ++pass) {
+        w.ms += 1;
+        frameLoopPass(loop, hooks);
+    }
+    EXPECT_EQ(w.frames, 240);
+}
