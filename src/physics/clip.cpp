@@ -47,7 +47,7 @@ int findCrossing(const ClipState& s, int key) {
 }
 
 // The crossing of edge prev→cur, created at the plane when first met.
-int crossingOf(ClipState& s, const Body& src, const FaceCorner& prev, const FaceCorner& cur, Vec3 n, float d) {
+int crossingOf(ClipState& s, const FaceCorner& prev, const FaceCorner& cur, Vec3 n, float d) {
     int found = findCrossing(s, cur.index * 65536 + prev.index);
     if (found >= 0) return found;
     if (s.crossingCount == maxClipCrossings) {
@@ -63,7 +63,7 @@ int crossingOf(ClipState& s, const Body& src, const FaceCorner& prev, const Face
     return s.crossingCount++;
 }
 
-void clipFace(ClipState& s, const Body& src, const Face& f, Vec3 n, float d) {
+void clipFace(ClipState& s, const Face& f, Vec3 n, float d) {
     if (f.cornerCount <= 0) return;
     int entry = -1, exit = -1, emitted = 0;
     FaceCorner* first = s.cornerOut;
@@ -71,7 +71,7 @@ void clipFace(ClipState& s, const Body& src, const Face& f, Vec3 n, float d) {
     for (int k = 0; k < f.cornerCount && !s.overflow; ++k) {
         const FaceCorner* cur = &f.corners[k];
         if (prev->vertex->side != cur->vertex->side) {
-            int c = crossingOf(s, src, *prev, *cur, n, d);
+            int c = crossingOf(s, *prev, *cur, n, d);
             if (c < 0) return;
             (cur->vertex->side ? entry : exit) = c;
             emitCorner(s, s.crossings[c].vertex);
@@ -159,7 +159,7 @@ void clipBody(Body& dst, Body& src, Vec3 n, float d) {
     s.faceOut = dst.faces;
     s.crossingCount = 0;
     s.overflow = false;
-    for (const Face* f = src.faces; f != src.facesEnd && !s.overflow; ++f) clipFace(s, src, *f, n, d);
+    for (const Face* f = src.faces; f != src.facesEnd && !s.overflow; ++f) clipFace(s, *f, n, d);
     if (!s.overflow && s.crossingCount > 0 && !buildCap(s)) {
         dst.facesEnd = dst.faces;
         return;

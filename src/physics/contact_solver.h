@@ -1,6 +1,8 @@
 #pragma once
 #include "physics/contact.h"
 
-void setUpContact(Contact& c);
+// Contacts are addressed by their slot in the world's contact array, which
+// keeps per-step solver scratch beside them.
+void setUpContact(int slot);
 // One iteration for one contact; iteration 0 re-applies the stored impulse.
-void solveContact(Contact& c, int iteration);
+void solveContact(int slot, int iteration);

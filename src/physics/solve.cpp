@@ -26,9 +26,9 @@ void solve() {
     findContacts();
     for (int i = 0; i < world.jointCount; ++i)
         if (jointActive(world.joints[i])) setUpJoint(world.joints[i], i);
-    for (int i = 0; i < world.contactCount; ++i) setUpContact(world.contacts[i]);
+    for (int i = 0; i < world.contactCount; ++i) setUpContact(i);
     for (int k = 0; k < solverIterations; ++k) {
-        for (int i = 0; i < world.contactCount; ++i) solveContact(world.contacts[i], k);
+        for (int i = 0; i < world.contactCount; ++i) solveContact(i, k);
         for (int i = 0; i < world.jointCount; ++i)
             if (jointActive(world.joints[i])) solveJoint(world.joints[i], i);
         if (muscleHook) muscleHook();

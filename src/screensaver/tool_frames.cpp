@@ -1,4 +1,83 @@
-#include "screensaver/tools.h"
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
-// Waits for the render subsystem.
-int runFramesTool(const Options&) { return toolNotAvailable("--frames"); }
+#include "platform/image_file.h"
+#include "platform/window.h"
+#include "render/device.h"
+#include "screensaver/tools.h"
+#include "shell/run_frame.h"
+#include "shell/startup.h"
+
+namespace {
+
+std::string frameFileName(const std::string& directory, int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", index);
+    return (std::filesystem::path(directory) / name).string();
+}
+
+bool openOffscreen(const Options& options) {
+    WindowRequest request;
+    request.kind = WindowKind::Offscreen;
+    request.width = options.width;
+    request.height = options.height;
+    const char* error = nullptr;
+    if (openWindow(request, &error)) return true;
+    std::fprintf(stderr, "kelvanto: %s\n", error ? error : "cannot open an offscreen context");
+    return false;
+}
+
+bool startOffscreen(const Options& options) {
+    StartupOptions startup;
+    startup.seedGiven = options.seedGiven;
+    startup.seedClock = options.seed;
+    startup.detail = options.detail;
+    startup.width = options.width;
+    startup.height = options.height;
+    startup.sound = false;
+    return runStartup(startup);
+}
+
+}  // namespace
+
+// A display showing every K-th tick: those ticks are the rendered ones (so
+// the overlay and the arena-change rule run on them, as in the saver at
+// that frame rate), and each is written as the next numbered PNG.
+int runFramesTool(const Options& options) {
+    if (!options.wavFile.empty()) {
+        std::fprintf(stderr, "kelvanto: --wav is not available yet in this build\n");
+        return 1;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(options.path, error);
+    if (!std::filesystem::is_directory(options.path)) {
+        std::fprintf(stderr, "kelvanto: cannot create directory %s\n", options.path.c_str());
+        return 1;
+    }
+    if (!openOffscreen(options)) return 1;
+    if (!startOffscreen(options)) {
+        std::fprintf(stderr, "kelvanto: cannot open the render device\n");
+        closeWindow();
+        return 1;
+    }
+    int every = options.every > 0 ? options.every : 1;
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(deviceWidth) * deviceHeight);
+    int written = 0;
+    for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
+        bool render = tick % every == 0;
+        runFrame(render);
+        if (!render) continue;
+        std::string path = frameFileName(options.path, written);
+        if (!readFrame(pixels.data()) || !writePng(path, pixels.data(), deviceWidth, deviceHeight, false)) {
+            std::fprintf(stderr, "kelvanto: cannot write %s\n", path.c_str());
+            closeWindow();
+            return 1;
+        }
+        ++written;
+    }
+    closeWindow();
+    return 0;
+}

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "physics/body.h"
+#include "platform/clock.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "screensaver/tools.h"
@@ -144,9 +145,7 @@ int runSimulateTool(const Options& options) {
         return 2;
     }
     loadFpuControlWord();
-    unsigned clock = options.seedGiven
-                         ? options.seed
-                         : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() / 1000000);
+    unsigned clock = options.seedGiven ? options.seed : millisecondClock();
     seedSessionRandomFromClock(clock);
     reserveScratchBodies();
     resetBoutClock();

@@ -1,7 +1,6 @@
 // The per-byte operations: channel copies, products and the byte maps. Each
 // float rule is evaluated once per possible byte value into a 256-entry map.
 #include <algorithm>
-#include <cmath>
 
 #include "texgen/texture_operations.h"
 #include "texgen/texture_pixels.h"

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 
 #include "texgen/texture_operations.h"
 #include "texgen/texture_pixels.h"

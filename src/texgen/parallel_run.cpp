@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr int maxTextureThreads = 16;
+// Beyond this the longest program (image 0 or 1) bounds the wall time anyway.
+constexpr int maxTextureThreads = 8;
 
 struct ParallelRun {
     const TextureProgram* programs;

@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "texgen/texture_operations.h"
 #include "texgen/texture_pixels.h"
 

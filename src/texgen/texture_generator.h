@@ -25,7 +25,7 @@ struct TextureProgram {
 
 // The work state of one run: four layers (layer 0 is the result), two
 // scratch images, the per-operation tables and the progress counters.
-// About 2 MiB, so it lives on the heap (createTextureGenerator).
+// About 2.6 MiB, so it lives on the heap (createTextureGenerator).
 struct TextureGenerator {
     std::uint32_t layers[textureLayerCount][texturePixelCount];
     std::uint32_t scratchA[texturePixelCount];

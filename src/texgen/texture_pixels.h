@@ -5,6 +5,9 @@
 
 #include "texgen/texture_generator.h"
 
+// Coordinates wrap with & 255 and rows start at y << 8 throughout.
+static_assert(textureSize == 256 && texturePixelCount == 1 << 16);
+
 constexpr int maxTextureChannel = 2;
 
 inline bool validLayer(int layer) { return layer >= 0 && layer < textureLayerCount; }

@@ -7,6 +7,7 @@
 #include "wrestler/behaviour.h"
 #include "wrestler/control_frame.h"
 #include "wrestler/falling.h"
+#include "wrestler/muscles.h"
 #include "wrestler/posture.h"
 #include "wrestler/sensing.h"
 #include "wrestler/stepping.h"
@@ -117,6 +118,7 @@ void controlStep(Wrestler& w) {
 
 void controlWrestlers() {
     for (int i = 0; i < wrestlerCount; ++i) controlStep(wrestlers[i]);
+    musclesNewStep();
 }
 
 void resetPostureInputs(ControlFrame& k) {

@@ -9,3 +9,6 @@ void applyMuscle(Joint& joint, const JointTarget& target);
 
 // The world step's per-iteration hook: every joint of every wrestler.
 void muscles();
+// Bodies moved or targets changed: the next muscle pass re-forms the
+// alignment errors (the controller hook and the bout set-up call it).
+void musclesNewStep();

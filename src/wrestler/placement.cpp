@@ -4,6 +4,7 @@
 #include "shell/bout.h"
 #include "shell/game_state.h"
 #include "wrestler/body_plan.h"
+#include "wrestler/muscles.h"
 #include "wrestler/wrestler.h"
 
 Wrestler wrestlers[maxWrestlers];
@@ -29,4 +30,5 @@ void placeBoutWrestlers() {
     wrestlers[0].opponent = &wrestlers[1];
     wrestlers[1].opponent = &wrestlers[0];
     boutRecord = BoutRecord{-1, {0, 0}, {0, 0}};
+    musclesNewStep();
 }

@@ -17,8 +17,17 @@ start_saver() {
 
 start_saver
 # It draws full screen: the corner shows the scene, not the empty root.
-import -window root "$work/screen.png"
-[ "$(pixel "$work/screen.png" 0 0)" != "0,0,0" ] || [ "$(pixel "$work/screen.png" 1279 719)" != "0,0,0" ] || fail "nothing drawn"
+# Every bout fades in from black, so allow the first frames a few seconds.
+drawn=""
+for _ in $(seq 20); do
+  import -window root "$work/screen.png"
+  if [ "$(pixel "$work/screen.png" 0 0)" != "0,0,0" ] || [ "$(pixel "$work/screen.png" 1279 719)" != "0,0,0" ]; then
+    drawn=1
+    break
+  fi
+  sleep 0.25
+done
+[ -n "$drawn" ] || fail "nothing drawn"
 xdotool key a
 ended_within "$pid" 100 || { kill "$pid"; fail "a key press did not end it"; }
 wait "$pid" || fail "exit status $?"

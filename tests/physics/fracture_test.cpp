@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "physics/debug_log.h"
 #include "physics/fracture.h"
@@ -217,4 +218,36 @@ TEST(DebugLog, FirstLineTruncatesThenLinesAppend) {
             std::exit(all == "halott 0\nsecond 7\n" ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Fragments of fragments: the clipper must keep closing every cell, whatever
+// odd shapes the earlier splits left.
+TEST_F(FractureTest, ShatteringFragmentsAgainKeepsTheVolume) {
+    arenaRandom.seed(1434, 6431);
+    Body* box = createBox(1.5f, -1, 0.7f, 0, 5, 0, 0, 1);
+    rotateRowsY(box->orientation, 0.4f);
+    float total = box->volume6;
+    std::vector<int> live{0};
+    for (int level = 0; level < 2; ++level) {
+        std::vector<int> next;
+        for (int index : live) {
+            Body& p = world.bodies[index];
+            int first = world.bodyCount;
+            Vec3 hit = add(p.position, transposeTimes(p.orientation, scale(p.centroid, 1.0f)));
+            ASSERT_TRUE(shatterBody(p, hit));
+            for (int i = first; i < world.bodyCount; ++i) next.push_back(i);
+        }
+        live = next;
+        float sum = 0;
+        for (int index : live) {
+            const Body& f = world.bodies[index];
+            expectBodyFinite(f);
+            sum += f.volume6;
+            for (const Face* face = f.faces; face != f.facesEnd; ++face)
+                for (const Vertex* v = f.vertices; v != f.verticesEnd; ++v)
+                    EXPECT_GE(dot(face->normal, v->position) - face->offset, -1e-3f);
+        }
+        EXPECT_NEAR(sum, total, 1e-3f * total) << "level " << level;
+    }
+    EXPECT_GT(live.size(), 5u);
 }

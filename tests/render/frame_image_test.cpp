@@ -6,7 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
 
 #include "physics/world.h"
 #include "platform/image_file.h"
@@ -234,4 +239,66 @@ TEST_F(FrameImageTest, CaptionIsYellowAtTheTopAndTheAddressWhiteBelow) {
     EXPECT_GT(yellowInside, 60);
     EXPECT_EQ(yellowOutside, 0);
     EXPECT_GT(whiteBelow, 30);
+}
+
+namespace {
+
+// Half-size copy (2 x 2 averages), small enough to keep as a reference.
+Frame halfSize(const Frame& f) {
+    Frame out(static_cast<size_t>(frameWidth / 2) * (frameHeight / 2));
+    for (int y = 0; y < frameHeight / 2; ++y)
+        for (int x = 0; x < frameWidth / 2; ++x) {
+            std::uint32_t word = 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                std::uint32_t sum = 0;
+                for (int k = 0; k < 4; ++k)
+                    sum += (f[static_cast<size_t>(2 * y + k / 2) * frameWidth + 2 * x + k % 2] >> shift) & 255;
+                word |= ((sum + 2) / 4) << shift;
+            }
+            out[static_cast<size_t>(y) * (frameWidth / 2) + x] = word;
+        }
+    return out;
+}
+
+// Regenerate with KELVANTO_UPDATE_REFERENCES=1 after a deliberate change.
+void expectMatchesReference(const Frame& frame, const std::string& name) {
+    Frame small = halfSize(frame);
+    const int w = frameWidth / 2, h = frameHeight / 2;
+    std::string path = std::string(KELVANTO_SOURCE_DIR) + "/tests/render/reference/" + name + ".png";
+    if (std::getenv("KELVANTO_UPDATE_REFERENCES")) {
+        ASSERT_TRUE(writePng(path, small.data(), w, h, false));
+        return;
+    }
+    int rw = 0, rh = 0, channels = 0;
+    unsigned char* ref = stbi_load(path.c_str(), &rw, &rh, &channels, 3);
+    ASSERT_NE(ref, nullptr) << path;
+    ASSERT_EQ(rw, w);
+    ASSERT_EQ(rh, h);
+    long totalDifference = 0;
+    int farOff = 0;
+    for (int i = 0; i < w * h; ++i) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) {
+            int mine = static_cast<int>((small[i] >> (16 - 8 * c)) & 255);
+            int d = std::abs(mine - ref[3 * i + c]);
+            totalDifference += d;
+            worst = std::max(worst, d);
+        }
+        farOff += worst > 24;
+    }
+    stbi_image_free(ref);
+    double mean = double(totalDifference) / (3.0 * w * h);
+    // Twelve soft shadows missing altogether change about 0.7 % of the
+    // pixels by more than 24 and the mean by 0.27.
+    bool matches = mean < 0.1 && farOff <= w * h / 1000;
+    if (!matches) writePng(std::string(::testing::TempDir()) + "/" + name + "-actual.png", small.data(), w, h, false);
+    EXPECT_LT(mean, 0.1) << name;
+    EXPECT_LE(farOff, w * h / 1000) << name;
+}
+
+}  // namespace
+
+TEST_F(FrameImageTest, FixedSceneMatchesTheReferenceImages) {
+    expectMatchesReference(render(1, false, fullFade), "boxes-one-light");
+    expectMatchesReference(render(12, true, fullFade), "boxes-twelve-lights-shadowed");
 }

@@ -14,6 +14,7 @@
 #include "wrestler/body_plan.h"
 #include "wrestler/control_frame.h"
 #include "wrestler/control_step.h"
+#include "wrestler/muscles.h"
 #include "wrestler/wrestler.h"
 
 class FigureTest : public ::testing::Test {
@@ -31,6 +32,7 @@ protected:
         wrestlers[0].opponent = &wrestlers[1];
         wrestlers[1].opponent = &wrestlers[0];
         buildJointLinks();
+        musclesNewStep();
         GameState = 0;
         boutFrames = 0;
         boutStartFrame = 0;
