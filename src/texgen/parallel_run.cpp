@@ -38,6 +38,7 @@ std::uint32_t** runTextureProgramsParallel(const TextureProgram* programs, int t
     run.programs = programs;
     run.count = countTexturePrograms(programs);
     run.images = allocateTextureImages(run.count);
+    if (run.images == nullptr) return nullptr;
     run.roundingMode = std::fegetround();
     int threads = std::clamp(std::min(threadCount, run.count), 1, maxTextureThreads);
     std::vector<std::thread> pool;

@@ -72,8 +72,15 @@ static std::int32_t countOperations(const TextureProgram* programs, int count) {
 }
 
 std::uint32_t** allocateTextureImages(int count) {
-    std::uint32_t** images = new std::uint32_t*[count > 0 ? count : 1];
-    for (int i = 0; i < count; ++i) images[i] = new std::uint32_t[texturePixelCount]();
+    std::uint32_t** images = new (std::nothrow) std::uint32_t*[count > 0 ? count : 1]();
+    if (images == nullptr) return nullptr;
+    for (int i = 0; i < count; ++i) {
+        images[i] = new (std::nothrow) std::uint32_t[texturePixelCount]();
+        if (images[i] == nullptr) {
+            releaseTextureImages(images, i);
+            return nullptr;
+        }
+    }
     return images;
 }
 
@@ -91,7 +98,7 @@ std::uint32_t** runTexturePrograms(const TextureProgram* programs, TextureProgre
     g->doneOperations = 0;
     g->progress = progress;
     std::uint32_t** images = allocateTextureImages(count);
-    for (int i = 0; i < count; ++i) runTextureProgram(*g, programs[i], images[i]);
+    for (int i = 0; images != nullptr && i < count; ++i) runTextureProgram(*g, programs[i], images[i]);
     destroyTextureGenerator(g);
     return images;
 }

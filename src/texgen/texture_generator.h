@@ -51,7 +51,7 @@ void destroyTextureGenerator(TextureGenerator* generator);
 // Runs every program of the list in order on one generator and returns one
 // new image (texturePixelCount words) per program. The caller owns the array
 // and the images (releaseTextureImages). A program whose header is not "VRZ"
-// leaves its image all zero.
+// leaves its image all zero. Null only when memory runs out.
 std::uint32_t** runTexturePrograms(const TextureProgram* programs, TextureProgress progress);
 
 // The same images computed by threadCount workers, each program on one

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "dsp.h"
 
@@ -82,6 +84,7 @@ Instrument makeShime() {
     normalise(s, 0.9);
     fadeOut(s, rate, 0.04);
     Instrument in = base("shime", s, 150, {{0, 64}, {14, 0}});
+    in.sixteenBit = false;
     tuneToC4(in, rate);
     return in;
 }
@@ -113,6 +116,7 @@ Instrument makeHyoshigi() {
     normalise(s, 0.9);
     fadeOut(s, rate, 0.03);
     Instrument in = base("hyoshigi", s, 160, {{0, 64}, {12, 0}});
+    in.sixteenBit = false;
     tuneToC4(in, rate);
     return in;
 }
@@ -137,7 +141,7 @@ Instrument makeKane() {
 // ends it. The loop spans whole periods of the string.
 Instrument pluckedString(const char* name, int period, double brightness, double damping, double snap,
                          int panning, std::vector<EnvelopePoint> envelope, unsigned long long seed) {
-    const double rate = 22050;
+    const double rate = 16000;
     Noise noise{seed};
     int length = static_cast<int>(0.55 * rate);
     Signal s = pluck(rate, period, length, brightness, damping, noise);
@@ -163,8 +167,8 @@ Instrument pluckedString(const char* name, int period, double brightness, double
 }
 
 Instrument makeShakuhachi() {
-    const double rate = 22050;
-    const int period = 84;  // 262.5 Hz
+    const double rate = 16000;
+    const int period = 61;  // 262.3 Hz
     Noise noise{109};
     int length = 4 * period * 8 + period * 90 + 1;
     Signal tone(length), breath(length);
@@ -309,30 +313,48 @@ Instrument makeDora() {
 
 Instrument makeRin() {
     const double rate = 11025;
-    Signal s(static_cast<int>(0.9 * rate));
+    Signal s(static_cast<int>(1.1 * rate));
     // Bowl modes: strongly inharmonic, the low pair beating slowly.
     const double hz = 523.25;  // sounds as C-5 on C-5
-    const double partials[][3] = {{1.0, 1.0, 1.2}, {1.004, 0.5, 1.2}, {2.71, 0.45, 0.8}, {5.13, 0.2, 0.4}};
+    const double partials[][3] = {{1.0, 1.0, 1.8}, {1.004, 0.5, 1.8}, {2.71, 0.45, 1.0}, {5.13, 0.2, 0.5}};
     for (const auto& p : partials) addMode(s, rate, 0, hz * p[0], p[1], p[2], 1.0, 0.001);
     normalise(s, 0.85);
     fadeOut(s, rate, 0.2);
-    Instrument in = base("rin", s, 100, {{0, 64}, {40, 40}, {80, 0}});
+    Instrument in = base("rin", s, 100, {{0, 64}, {70, 52}, {120, 0}});
     tune(in, rate, hz);
     return in;
+}
+
+// A loop must join without a step: the jump from its last sample back to
+// its first may be no larger than the sample's own largest step inside the
+// loop.
+void checkLoops(const std::vector<Instrument>& instruments) {
+    for (const Instrument& in : instruments) {
+        if (in.loopLength == 0) continue;
+        const std::vector<std::int16_t>& d = in.data;
+        int first = in.loopStart, last = in.loopStart + in.loopLength - 1;
+        int largest = 0;
+        for (int i = first + 1; i <= last; ++i) largest = std::max(largest, std::abs(d[i] - d[i - 1]));
+        int seam = std::abs(d[first] - d[last]);
+        if (seam > largest) {
+            std::fprintf(stderr, "make_module: the loop of %s clicks (%d > %d)\n", in.name.c_str(), seam, largest);
+            std::exit(1);
+        }
+    }
 }
 
 }  // namespace
 
 std::vector<Instrument> makeInstruments() {
-    return {
+    std::vector<Instrument> instruments = {
         makeOdaiko(),
         makeNagado(),
         makeShime(),
         makeRimKa(),
         makeHyoshigi(),
         makeKane(),
-        pluckedString("koto", 84, 0.55, 0.45, 0.0, 104, {{0, 64}, {16, 44}, {60, 18}, {120, 0}}, 107),
-        pluckedString("shamisen", 84, 0.9, 0.3, 0.35, 168, {{0, 64}, {8, 36}, {40, 12}, {70, 0}}, 108),
+        pluckedString("koto", 61, 0.55, 0.45, 0.0, 104, {{0, 64}, {16, 44}, {60, 18}, {120, 0}}, 107),
+        pluckedString("shamisen", 61, 0.9, 0.3, 0.35, 168, {{0, 64}, {8, 36}, {40, 12}, {70, 0}}, 108),
         makeShakuhachi(),
         makeBass(),
         makeDrone(),
@@ -341,4 +363,6 @@ std::vector<Instrument> makeInstruments() {
         makeDora(),
         makeRin(),
     };
+    checkLoops(instruments);
+    return instruments;
 }

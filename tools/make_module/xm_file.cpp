@@ -107,7 +107,7 @@ void writeSampleData(Out& o, const Instrument& in) {
             o.u16((s - previous) & 0xffff);
             previous = s;
         } else {
-            int v = s >> 8;
+            int v = std::min(127, (s + 128) >> 8);  // rounded to the nearest step
             o.u8((v - previous) & 0xff);
             previous = v;
         }
