@@ -12,8 +12,6 @@
 #include "shell/game_state.h"
 #include "shell/subsystems.h"
 
-float shadowLength = ringShadowLength;
-
 void showScriptErrorBox(const char* message) { showMessageBox("Error in MOD file", message); }
 
 ScriptErrorReporter scriptErrorReporter = showScriptErrorBox;

@@ -2,7 +2,8 @@
 // The arena of every bout: the scripted arena of a loaded mod, or the
 // default ring with the score stacks.
 
-// How far shadow volumes are extruded; set by the arena build.
+// How far shadow volumes are extruded; the renderer owns it, the arena
+// build sets it.
 extern float shadowLength;
 constexpr float scriptShadowLength = 150.0f;
 constexpr float ringShadowLength = 40.0f;

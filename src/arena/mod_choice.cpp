@@ -3,6 +3,7 @@
 #include "arena/arena_mod.h"
 #include "platform/value_store.h"
 #include "settings/settings_window_seams.h"
+#include "shell/arena_seam.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ constexpr int maxModPathBytes = 4096;
 }  // namespace
 
 bool useArenaModFile(const std::string& path) { return loadArenaMod(path.c_str()); }
+
+bool loadArenaModFile(const char* path) { return loadArenaMod(path); }
 
 void loadStoredArenaMod() {
     std::string path = storedArenaModPath();
