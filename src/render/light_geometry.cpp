@@ -6,6 +6,7 @@
 #include "physics/world.h"
 
 LightGeometry lightGeometry;
+float shadowLength = 40;
 
 void clearLightGeometry(LightGeometry& g) {
     g.triangleCount = 0;
