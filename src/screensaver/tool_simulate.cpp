@@ -10,6 +10,7 @@
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "screensaver/tools.h"
+#include "settings/settings.h"
 #include "shell/arena_seam.h"
 #include "shell/bout.h"
 #include "shell/fpu.h"
@@ -144,6 +145,8 @@ int runSimulateTool(const Options& options) {
         std::fprintf(stderr, "kelvanto: cannot read mod file %s\n", options.modFile.c_str());
         return 2;
     }
+    // Nothing is played: the music restarts of every bout stay silent.
+    appliedSettings.soundEnabled = false;
     loadFpuControlWord();
     unsigned clock = options.seedGiven ? options.seed : millisecondClock();
     seedSessionRandomFromClock(clock);
