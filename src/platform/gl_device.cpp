@@ -99,17 +99,13 @@ int clampCount(int count) { return count < 0 ? 0 : count > vertexBufferVertices 
 
 namespace {
 
-// Like a temporary Direct3D object: video is started just for the query
-// when nothing else has started it (the settings window).
+// Video is started just for the query when nothing else has started it
+// (the settings window), and left running: closing the connection again
+// can leave an X server without clients, which resets it under the next
+// client to connect.
 struct VideoForQuery {
-    bool temporary = false, ok = false;
-    VideoForQuery() {
-        ok = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-        if (!ok) ok = temporary = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-    ~VideoForQuery() {
-        if (temporary) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    bool ok = false;
+    VideoForQuery() { ok = SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
 };
 
 bool displayIdentifier(int adapter, std::uint8_t* identifier) {

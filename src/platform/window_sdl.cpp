@@ -14,7 +14,7 @@ namespace {
 struct WindowState {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool ownsVideo = false;
+    bool glLibraryPinned = false;
 };
 
 WindowState windowState;
@@ -89,13 +89,15 @@ bool openWindow(const WindowRequest& request, const char** error) {
         return false;
     }
     if (request.kind == WindowKind::Offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            *error = fail("cannot start video");
-            return false;
-        }
-        windowState.ownsVideo = true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = fail("cannot start video");
+        return false;
     }
+    // The OpenGL library stays loaded for the life of the process, even
+    // after the window closes: unloading Mesa would cost a reload for the
+    // next window and hides its process-lifetime allocations from the leak
+    // checker's module names.
+    if (!windowState.glLibraryPinned) windowState.glLibraryPinned = SDL_GL_LoadLibrary(nullptr) == 0;
     requestContextAttributes();
     SDL_Window* window = createWindow(request);
     if (!window) {
@@ -123,8 +125,6 @@ void closeWindow() {
     if (windowState.window) SDL_DestroyWindow(windowState.window);
     windowState.context = nullptr;
     windowState.window = nullptr;
-    if (windowState.ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    windowState.ownsVideo = false;
 }
 
 void windowSize(int* width, int* height) {

@@ -93,10 +93,54 @@ TEST(Ranmar, ValuesAreMultiplesOfTwoToTheMinus24InUnitInterval) {
     }
 }
 
-TEST(Ranmar, ClockSeedsStayInRange) {
+TEST(Ranmar, ClockSeedsNeverFallBack) {
+    // The derived pair is always in range, so no clock reading gives the
+    // fallback sequence, and readings that differ in the low bits differ.
+    Ranmar fallback;
+    fallback.seed(1231, 7354);
+    float first = fallback.next();
     for (unsigned t : {0u, 0x3fffu, 0xffffffffu, 123456789u}) {
-        int ij = static_cast<int>(t & 0x3fff), kl = static_cast<int>(((t >> 8) + 1000) & 0x3fff);
-        EXPECT_LE(ij, 31328);
-        EXPECT_LE(kl, 30081);
+        seedSessionRandomFromClock(t);
+        Ranmar expected;
+        expected.seed(static_cast<int>(t & 0x3fff), static_cast<int>(((t >> 8) + 1000) & 0x3fff));
+        float drawn = sessionRandom.next();
+        EXPECT_EQ(drawn, expected.next()) << t;
+        EXPECT_NE(drawn, first) << t;
     }
+}
+
+TEST(Vec3, ProductsAndSumsAreRoundedOncePerComponent) {
+    // Rounding after every product and sum would lose the 1 below.
+    EXPECT_EQ(dot(Vec3{16777216.0f, 1, 1}, Vec3{1, 1, -1}), 16777216.0f);
+    // p·p - 1 is exact in float; p·p alone is not.
+    const float p = 1.0f + 1.0f / 4096.0f;
+    Vec3 c = cross(Vec3{0, p, 1}, Vec3{0, 1, p});
+    EXPECT_EQ(c.x, 1.0f / 2048.0f + 1.0f / 16777216.0f);
+    Mat3 m{{16777216.0f, 1, 1, 0, 1, 0, 0, 0, 1}};
+    EXPECT_EQ(timesVector(m, Vec3{1, 1, -1}).x, 16777216.0f);
+    EXPECT_EQ(transposeTimes(transpose(m), Vec3{1, 1, -1}).x, 16777216.0f);
+}
+
+TEST(Mat3, CofactorInverseDoesNotTranspose) {
+    // For a general matrix the cofactors over the determinant are the
+    // transpose of the inverse.
+    Mat3 a{{2, 1, 0, 0, 1, 3, 1, 0, 1}};
+    Mat3 c = cofactorInverse(a);
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col) {
+            float s = 0;
+            for (int k = 0; k < 3; ++k) s += a.m[3 * r + k] * c.m[3 * col + k];  // a · cᵀ
+            EXPECT_NEAR(s, r == col ? 1.0f : 0.0f, 1e-6) << r << col;
+        }
+    EXPECT_NE(c.m[1], c.m[3]);
+}
+
+TEST(Mat3, OrthonormalizeLeavesTheCrossRowUnnormalized) {
+    const float h = 0.70710678f;
+    Mat3 m{{1, 0, 0, 1, 1, 0, 0, 0, 5}};
+    orthonormalize(m);
+    EXPECT_NEAR(m.m[6], 0, 1e-7);
+    EXPECT_NEAR(m.m[8], h, 1e-6);  // row 2 = row0 × row1 with the rows 45 degrees apart
+    EXPECT_NEAR(m.m[3], 0, 1e-7);
+    EXPECT_NEAR(m.m[4], h, 1e-6);  // row 1 = row2 × row0
 }

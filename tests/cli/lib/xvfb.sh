@@ -1,11 +1,13 @@
 # Sourced by the CLI tests that need a display: starts a private Xvfb and
 # exports DISPLAY. Xvfb picks a free display itself (-displayfd), so tests
 # running in parallel never race for one the way `xvfb-run -a` can.
+# -noreset: without it the server resets whenever its last client leaves,
+# and a client connecting during the reset fails.
 start_xvfb() {
   local size=${1:-1280x720x24}
   local fd_file
   fd_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3> "$fd_file" > /dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3> "$fd_file" > /dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 200); do
     [ -s "$fd_file" ] && break

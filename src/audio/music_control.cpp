@@ -1,0 +1,32 @@
+#include "audio/mixer.h"
+#include "audio/module_stream.h"
+#include "audio/xm_loader.h"
+#include "settings/settings.h"
+#include "shell/subsystems.h"
+
+namespace {
+
+XmModule* currentModule = nullptr;
+
+}  // namespace
+
+// No sound setting, no device or a module that does not load: no music,
+// and nothing to report.
+void startMusic(int orderPosition) {
+    if (!appliedSettings.soundEnabled) return;
+    installBuiltinModuleStream();
+    if (!openOutput(44100)) return;
+    XmModule* module = loadModule("f.xm");
+    if (!module) return;
+    startPlayback(module, orderPosition);
+    currentModule = module;
+}
+
+// The module is loaded afresh and the output reopened with silent voices.
+void restartMusic(int orderPosition) {
+    if (!appliedSettings.soundEnabled) return;
+    if (currentModule) freeModule(currentModule);
+    currentModule = nullptr;
+    closeOutput();
+    startMusic(orderPosition);
+}

@@ -1,0 +1,135 @@
+#include <atomic>
+#include <cfenv>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <thread>
+
+#include "audio/mixer.h"
+#include "audio/module_stream.h"
+#include "audio/xm_loader.h"
+#include "audio/xm_player.h"
+#include "platform/audio_device.h"
+#include "platform/music_ring.h"
+#include "platform/thread_priority.h"
+
+namespace {
+
+// The handshake with the music thread. Atomics, not plain bytes: the
+// stopping thread must see the renderer's flags, and the renderer the stop.
+std::atomic<bool> stopFlag{false};
+std::atomic<bool> busyFlag{false};
+std::atomic<bool> exitedFlag{true};
+// Never destroyed: the music plays until the process ends, and a joinable
+// thread object destroyed at exit would abort it.
+std::thread* musicThread = nullptr;
+
+constexpr auto pollInterval = std::chrono::milliseconds(5);
+constexpr std::size_t mixBufferSpare = 256;
+constexpr std::size_t mixBufferAlignment = 16;
+
+int playingChunk() {
+    std::uint64_t frames = musicRingPlayedBytes() / 4;
+    return static_cast<int>(frames % static_cast<std::uint64_t>(mixer.ringFrames)) / mixer.chunkFrames;
+}
+
+// Renders every chunk the device has played since the last poll; the chunk
+// being played is never touched, so about 99 chunks are always queued.
+void runMusicThread() {
+    std::fesetround(FE_TONEAREST);
+    raiseCurrentThreadPriority();
+    while (!stopFlag.load()) {
+        int playChunk = playingChunk();
+        while (mixer.writeIndex != playChunk && !stopFlag.load()) {
+            busyFlag.store(true);
+            renderChunk();
+            busyFlag.store(false);
+        }
+        std::this_thread::sleep_for(pollInterval);
+    }
+    exitedFlag.store(true);
+}
+
+void releaseRing() {
+    detachMusicRing();
+    delete[] mixer.ring;
+    mixer.ring = nullptr;
+}
+
+void allocateBuffers() {
+    mixer.ring = new std::int16_t[static_cast<std::size_t>(mixer.ringFrames) * 2]();
+    std::size_t bytes = sizeof(float) * 2 * static_cast<std::size_t>(mixer.ringFrames) + mixBufferSpare;
+    mixer.mixBuffer = static_cast<float*>(::operator new(bytes, std::align_val_t{mixBufferAlignment}));
+    std::memset(mixer.mixBuffer, 0, bytes);
+}
+
+void releaseMixBuffer() {
+    if (mixer.mixBuffer) ::operator delete(mixer.mixBuffer, std::align_val_t{mixBufferAlignment});
+    mixer.mixBuffer = nullptr;
+}
+
+}  // namespace
+
+bool openOutput(int rate) {
+    if (!moduleStreamInstalled()) return false;
+    if (mixer.deviceOpen) closeOutput();
+    if (rate != audioOutputRate || !openAudioDevice()) return false;
+    mixer.deviceOpen = true;
+    setUpMixer(rate);
+    return true;
+}
+
+// The device itself stays open: the sound effects play through it too.
+void closeOutput() {
+    stopPlayback();  // never free the ring under a running renderer
+    releaseRing();
+    mixer.deviceOpen = false;
+}
+
+bool preparePlayback(XmModule* module, int orderPosition) {
+    if (!module) return false;
+    stopPlayback();
+    resetSong(*module, orderPosition);
+    setBpm(*module, module->defaultBpm);
+    for (int i = 0; i < maxPlayerChannels; ++i) xmPlayer.channels[i].voice = i;
+    mixer.module = module;
+    xmPlayer.module = module;
+    releaseRing();
+    allocateBuffers();
+    mixer.writeIndex = 0;
+    return true;
+}
+
+bool startPlayback(XmModule* module, int orderPosition) {
+    if (!preparePlayback(module, orderPosition)) return false;
+    do renderChunk();
+    while (mixer.writeIndex != 0);
+    attachMusicRing(mixer.ring, mixer.ringFrames);
+    stopFlag.store(false);
+    // Cleared before the thread exists: a stop that comes before the thread
+    // has run its first line must still wait for it.
+    exitedFlag.store(false);
+    musicThread = new std::thread(runMusicThread);
+    return true;
+}
+
+void stopPlayback() {
+    stopFlag.store(true);
+    while (busyFlag.load()) std::this_thread::yield();
+    if (musicThread) {
+        while (!exitedFlag.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        musicThread->join();
+        delete musicThread;
+        musicThread = nullptr;
+    }
+    releaseMixBuffer();
+    mixer.module = nullptr;
+    xmPlayer.module = nullptr;
+}
+
+void freeModule(XmModule* module) {
+    while (busyFlag.load()) std::this_thread::yield();
+    stopPlayback();
+    releaseModule(module);
+}

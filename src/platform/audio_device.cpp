@@ -1,0 +1,98 @@
+#include "platform/audio_device.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "platform/effect_voices.h"
+#include "platform/music_ring.h"
+
+namespace {
+
+SDL_AudioDeviceID device = 0;
+
+// Guarded by the device lock: the callback never sees a ring being replaced.
+const std::int16_t* ring = nullptr;
+int ringFrames = 0;
+
+// The play position doubles as the hand-over of the ring's contents: the
+// callback reads it before copying and adds to it afterwards, and the
+// renderer reads it with a read-modify-write, so every chunk the renderer
+// wrote before a poll is visible to the callback that later plays it, and
+// no chunk is rewritten before the callback has copied it.
+std::atomic<std::uint64_t> playedBytes{0};
+
+constexpr int bytesPerFrame = 4;
+
+void copyRing(std::int16_t* out, int frames) {
+    std::uint64_t played = playedBytes.load(std::memory_order_acquire);
+    int at = static_cast<int>((played / bytesPerFrame) % static_cast<std::uint64_t>(ringFrames));
+    int done = 0;
+    while (done < frames) {
+        int n = frames - done < ringFrames - at ? frames - done : ringFrames - at;
+        std::memcpy(out + 2 * done, ring + 2 * at, static_cast<std::size_t>(n) * bytesPerFrame);
+        done += n;
+        at = (at + n) % ringFrames;
+    }
+    playedBytes.fetch_add(static_cast<std::uint64_t>(frames) * bytesPerFrame, std::memory_order_acq_rel);
+}
+
+// The music first, then the effects on the same block.
+void deviceCallback(void*, Uint8* stream, int length) {
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    int frames = length / bytesPerFrame;
+    if (ring && ringFrames > 0) copyRing(out, frames);
+    else std::memset(stream, 0, static_cast<std::size_t>(length));
+    mixEffectVoices(out, frames);
+}
+
+}  // namespace
+
+bool openAudioDevice() {
+    if (device != 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want = {};
+    want.freq = audioOutputRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = deviceCallback;
+    SDL_AudioSpec have = {};
+    // No allowed changes: SDL converts if the hardware differs, so the
+    // callback always fills 44,100 Hz 16-bit stereo.
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+void closeAudioDevice() {
+    if (device == 0) return;
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    ring = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void attachMusicRing(const std::int16_t* frames, int frameCount) {
+    if (device == 0) return;
+    SDL_LockAudioDevice(device);
+    ring = frames;
+    ringFrames = frameCount;
+    playedBytes.store(0, std::memory_order_release);
+    SDL_UnlockAudioDevice(device);
+}
+
+void detachMusicRing() {
+    if (device == 0) return;
+    SDL_LockAudioDevice(device);
+    ring = nullptr;
+    ringFrames = 0;
+    SDL_UnlockAudioDevice(device);
+}
+
+std::uint64_t musicRingPlayedBytes() { return playedBytes.fetch_add(0, std::memory_order_acq_rel); }
