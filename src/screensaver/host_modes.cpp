@@ -45,6 +45,7 @@ StartupOptions startupOptionsFor(const Options& options) {
     startup.seedGiven = options.seedGiven;
     startup.seedClock = options.seed;
     startup.detail = options.detail;
+    startup.modFile = options.modFile.c_str();
     // A desktop window draws at its own size; the other modes keep the
     // stored display mode, scaled onto the window.
     if (options.mode == RunMode::Window) {
@@ -63,14 +64,21 @@ int runHostMode(const Options& options) {
         return 1;
     }
     const char* error = nullptr;
-    if (!openWindow(request, &error)) {
+    bool opened = openWindow(request, &error);
+    if (!opened && request.kind == WindowKind::FullScreen) {
+        // Like a device that cannot go full screen: fall back to a window.
+        request.kind = WindowKind::Desktop;
+        opened = openWindow(request, &error);
+    }
+    if (!opened) {
         std::fprintf(stderr, "kelvanto: %s\n", error);
         return 1;
     }
-    if (!runStartup(startupOptionsFor(options))) {
-        std::fprintf(stderr, "kelvanto: cannot open the render device\n");
+    StartupResult started = runStartup(startupOptionsFor(options));
+    if (started != StartupResult::Ok) {
+        std::fprintf(stderr, "kelvanto: %s\n", startupFailureText(started));
         closeWindow();
-        return 1;
+        return started == StartupResult::UnreadableMod ? 2 : 1;
     }
     beginEventRule(endRuleFor(options.mode));
     if (!startGameThread()) {

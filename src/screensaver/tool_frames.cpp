@@ -38,7 +38,8 @@ bool startOffscreen(const Options& options) {
     startup.width = options.width;
     startup.height = options.height;
     startup.sound = false;
-    return runStartup(startup);
+    startup.modFile = options.modFile.c_str();
+    return runStartup(startup) == StartupResult::Ok;
 }
 
 }  // namespace

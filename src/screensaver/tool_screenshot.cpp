@@ -34,9 +34,12 @@ int runScreenshotTool(const Options& options) {
     startup.width = options.width;
     startup.height = options.height;
     startup.sound = false;
-    if (!runStartup(startup)) {
-        std::fprintf(stderr, "kelvanto: cannot open the render device\n");
-        return 1;
+    startup.modFile = options.modFile.c_str();
+    StartupResult started = runStartup(startup);
+    if (started != StartupResult::Ok) {
+        std::fprintf(stderr, "kelvanto: %s\n", startupFailureText(started));
+        closeWindow();
+        return started == StartupResult::UnreadableMod ? 2 : 1;
     }
     std::int64_t ticks = options.ticksGiven ? options.ticks : defaultScreenshotTicks;
     for (std::int64_t tick = 1; tick <= ticks; ++tick) runFrame(tick == ticks);

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "settings/settings.h"
+#include "shell/arena_seam.h"
 #include "shell/fpu.h"
 #include "shell/frame_clock.h"
 #include "shell/frame_loop.h"
@@ -59,16 +60,27 @@ void startGame(std::uint32_t seedClock) {
     startNextBout();  // the first bout, before the game thread exists
 }
 
-bool runStartup(const StartupOptions& options) {
+StartupResult runStartup(const StartupOptions& options) {
     loadSettings();
     applyRunOverrides(options);
-    if (!createDevice()) return false;
+    if (options.modFile && options.modFile[0] && !loadArenaModFile(options.modFile))
+        return StartupResult::UnreadableMod;
+    if (!createDevice()) return StartupResult::NoDevice;
     initSoundEffects();
     startMusic(3);
     loadFpuControlWord();
     startGame(options.seedGiven ? options.seedClock : millisecondClock());
     loadFpuControlWord();
-    return true;
+    return StartupResult::Ok;
+}
+
+const char* startupFailureText(StartupResult result) {
+    switch (result) {
+    case StartupResult::Ok: return "started";
+    case StartupResult::NoDevice: return "cannot open the render device";
+    case StartupResult::UnreadableMod: return "cannot read the arena mod file";
+    }
+    return "start-up failed";
 }
 
 bool startGameThread() {

@@ -9,11 +9,16 @@ struct StartupOptions {
     int detail = -1;              // 0..3 overrides the stored detail for this run
     int width = 0, height = 0;    // non-zero: the back-buffer size for this run
     bool sound = true;            // false keeps this run silent whatever is stored
+    const char* modFile = nullptr;  // an arena mod for this run instead of the stored choice
 };
 
-// Settings, device, sound, music, then startGame. False when the device
-// could not be opened (nothing after it has run then).
-bool runStartup(const StartupOptions& options);
+enum class StartupResult { Ok, NoDevice, UnreadableMod };
+
+// Settings, device, sound, music, then startGame. Nothing after a failed
+// step has run.
+StartupResult runStartup(const StartupOptions& options);
+// One line for the user about a failed start-up.
+const char* startupFailureText(StartupResult result);
 
 // The second half: seeds, textures and glyphs, buffers and projection,
 // scratch bodies, bout clock, the first bout.
