@@ -20,6 +20,9 @@ struct SettingsDialogResult {
     std::string arenaMod;                    // the chosen mod file, empty for the default ring
 };
 
+// Connects to the display once; false when there is none (or no toolkit).
+bool settingsDialogAvailable();
+
 // `readMod` reads a chosen file as the arena mod and says whether an arena
 // text is loaded afterwards; only then does the window continue as a save.
 SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,

@@ -187,9 +187,20 @@ std::string arenaLabelText(const std::string& mod) {
 
 }  // namespace
 
+bool settingsDialogAvailable() {
+    static bool ready = false;
+    // A display that is busy starting up can refuse the first connection;
+    // a few tries tell that apart from no display at all.
+    for (int attempt = 0; !ready && attempt < 3; ++attempt) {
+        if (attempt > 0) g_usleep(200000);
+        ready = gtk_init_check(nullptr, nullptr);
+    }
+    return ready;
+}
+
 SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
                                         bool (*readMod)(const std::string& path)) {
-    if (!gtk_init_check(nullptr, nullptr)) {
+    if (!settingsDialogAvailable()) {
         std::fprintf(stderr, "kelvanto: the settings window needs a display (is DISPLAY set?)\n");
         return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
     }
@@ -245,6 +256,8 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
 }
 
 #else
+
+bool settingsDialogAvailable() { return false; }
 
 SettingsDialogResult showSettingsDialog(const char*, const SettingsWindowContent&, bool (*)(const std::string&)) {
     std::fprintf(stderr, "kelvanto: this build has no settings window (GTK 3 was not found)\n");

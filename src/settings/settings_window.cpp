@@ -4,6 +4,8 @@
 #include "settings/settings_window_seams.h"
 
 int runSettingsWindow(const char* title) {
+    // The toolkit connects before the mode list opens its own connection.
+    if (!settingsDialogAvailable()) return 0;
     std::vector<DisplayModeRow> modes = listDisplayModeRows();
     SettingsWindowContent content = makeSettingsWindowContent(modes, appliedSettings, storedArenaModPath());
     SettingsDialogResult result = showSettingsDialog(title, content, readArenaModForSettings);

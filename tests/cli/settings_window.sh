@@ -18,18 +18,20 @@ record() { [ -f "$record_file" ] && od -An -v -t d4 "$record_file" | xargs || ec
 store() { mkdir -p "$(dirname "$record_file")"; perl -e 'print pack("l<6", @ARGV)' "$@" > "$record_file"; }
 
 open_window() {
-  "$bin" -c &
+  "$bin" -c 2> "$work/stderr" &
   pid=$!
   wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --name "$title" 2> /dev/null | head -n 1 || true)
+  for _ in $(seq 300); do
+    kill -0 "$pid" 2> /dev/null || fail "the settings window ended at once: $(cat "$work/stderr")"
+    wid=$(xdotool search --onlyvisible --name "$title" 2> /dev/null | head -n 1 || true)
     [ -n "$wid" ] && break
     sleep 0.1
   done
   [ -n "$wid" ] || fail "the settings window did not appear"
-  sleep 0.5
+  # Mapped is not yet laid out: give the toolkit time under a loaded machine.
+  sleep 1.5
 }
-click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.2; }
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.4; }
 finish() {
   local status=0
   wait "$pid" || status=$?
