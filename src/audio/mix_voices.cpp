@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::uint64_t one = std::uint64_t{1} << 32;
 constexpr float fractionScale = 1.0f / 2147483648.0f;  // 2^-31
 
 struct Segment {

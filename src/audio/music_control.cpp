@@ -1,8 +1,9 @@
+#include "audio/music_control.h"
+
 #include "audio/mixer.h"
 #include "audio/module_stream.h"
 #include "audio/xm_loader.h"
 #include "settings/settings.h"
-#include "shell/subsystems.h"
 
 namespace {
 
@@ -22,11 +23,15 @@ void startMusic(int orderPosition) {
     currentModule = module;
 }
 
-// The module is loaded afresh and the output reopened with silent voices.
-void restartMusic(int orderPosition) {
-    if (!appliedSettings.soundEnabled) return;
+void stopMusic() {
     if (currentModule) freeModule(currentModule);
     currentModule = nullptr;
     closeOutput();
+}
+
+// The module is loaded afresh and the output reopened with silent voices.
+void restartMusic(int orderPosition) {
+    if (!appliedSettings.soundEnabled) return;
+    stopMusic();
     startMusic(orderPosition);
 }

@@ -193,16 +193,14 @@ void applyRequest(int index, std::uint64_t request) {
     MixVoice& v = voices[index];
     v.applied = request;
     std::uint32_t serial = static_cast<std::uint32_t>(request >> serialShift);
+    v.serial = serial;
     if (!((request >> playShift) & 1)) {
-        if (v.active) finishVoice(index);
-        v.serial = serial;
-        shared[index].finished.store(serial, std::memory_order_release);
+        finishVoice(index);
         return;
     }
     int frequency = static_cast<int>(request & ((1u << 18) - 1));
     int attenuation = -static_cast<int>((request >> attenuationShift) & ((1u << 14) - 1));
     v.active = true;
-    v.serial = serial;
     v.clip = static_cast<int>((request >> clipShift) & 63);
     v.position = 0;
     v.step = (static_cast<std::uint64_t>(frequency) << 32) / audioOutputRate;

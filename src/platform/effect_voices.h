@@ -53,7 +53,7 @@ void stopEffectBuffer(int buffer);
 // True from a play until its last sample has been mixed or it is stopped.
 bool effectBufferPlaying(int buffer);
 
-// What the game side knows of a buffer (for inspection and tests).
+// What the game side knows of a buffer (for tools and tests).
 struct EffectBufferStatus {
     bool exists;
     int clip;        // the sample memory it plays

@@ -100,10 +100,9 @@ protected:
         ready = true;
     }
 
-    static void TearDownTestSuite() {
-        clearBodies();
-        closeWindow();
-    }
+    // The context stays open until the process ends: closing it unloads the
+    // driver, whose lifetime allocations the leak checker then cannot name.
+    static void TearDownTestSuite() { clearBodies(); }
 
     void SetUp() override {
         if (!ready) GTEST_SKIP() << "no offscreen OpenGL context";

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+#include "audio/mixer.h"
+#include "audio/module_stream.h"
+#include "audio/music_control.h"
+#include "audio/music_render.h"
+#include "audio/xm_loader.h"
+#include "platform/audio_device.h"
+#include "platform/music_ring.h"
+#include "settings/settings.h"
+
+namespace {
+
+// Each test picks its SDL driver; the device is closed again afterwards.
+class MusicPlayback : public ::testing::Test {
+protected:
+    void useDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
+    void SetUp() override { appliedSettings.soundEnabled = true; }
+    void TearDown() override {
+        stopMusic();  // the thread ends before the device goes
+        closeAudioDevice();
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+    void waitMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+};
+
+}  // namespace
+
+TEST_F(MusicPlayback, NoDeviceMeansNoMusicAndNoError) {
+    useDriver("no-such-driver");
+    installBuiltinModuleStream();
+    EXPECT_FALSE(openOutput(44100));
+    startMusic(3);
+    EXPECT_EQ(mixer.module, nullptr);
+    restartMusic(6);
+    EXPECT_EQ(mixer.module, nullptr);
+}
+
+TEST_F(MusicPlayback, OutputNeedsTheModuleStream) {
+    useDriver("dummy");
+    installModuleStream(nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(openOutput(44100));
+    installBuiltinModuleStream();
+    EXPECT_TRUE(openOutput(44100));
+    EXPECT_EQ(mixer.chunkFrames, 884);
+}
+
+TEST_F(MusicPlayback, SoundOffStartsNothing) {
+    useDriver("dummy");
+    appliedSettings.soundEnabled = false;
+    startMusic(3);
+    EXPECT_EQ(mixer.module, nullptr);
+    EXPECT_EQ(mixer.ring, nullptr);
+}
+
+TEST_F(MusicPlayback, TheThreadKeepsTheRingAhead) {
+    useDriver("dummy");
+    ASSERT_GT(builtinModuleSize(), 0u);
+    startMusic(3);
+    ASSERT_NE(mixer.module, nullptr);
+    EXPECT_EQ(mixer.writeIndex, 0) << "two seconds rendered up front";
+    waitMs(300);
+    std::uint64_t played = musicRingPlayedBytes();
+    EXPECT_GT(played, 0u);
+    // Every chunk the device has passed is rendered again: writeIndex
+    // follows the play position within a chunk or so.
+    int playChunk = static_cast<int>((played / 4) % mixer.ringFrames) / mixer.chunkFrames;
+    EXPECT_LE((playChunk - mixer.writeIndex + 100) % 100, 2);
+}
+
+// Restarts in quick succession, some before the new thread has run at
+// all: a restart must never free what the music thread still reads (the
+// sanitizer build turns any such read into a failure).
+TEST_F(MusicPlayback, RestartsNeverRaceTheMusicThread) {
+    useDriver("dummy");
+    startMusic(3);
+    for (int i = 0; i < 12; ++i) {
+        restartMusic(i % 2 ? 6 : 9);
+        ASSERT_NE(mixer.module, nullptr);
+        if (i % 3 == 0) waitMs(7);
+    }
+    EXPECT_EQ(mixer.module->orderPosition, 6);
+}
+
+// The device plays exactly what the mixer renders: the disk driver records
+// it, and it matches an offline render of the same start.
+TEST_F(MusicPlayback, TheDeviceStreamIsTheRenderedMusic) {
+    std::string path = ::testing::TempDir() + "kelvanto_music_stream.raw";
+    std::remove(path.c_str());
+    useDriver("disk");
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    startMusic(3);
+    ASSERT_NE(mixer.module, nullptr);
+    waitMs(400);
+    stopMusic();
+    closeAudioDevice();
+
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto* recorded = reinterpret_cast<const std::int16_t*>(bytes.data());
+    std::size_t recordedFrames = bytes.size() / 4;
+    ASSERT_GE(recordedFrames, 8192u) << "the driver recorded little or nothing";
+    std::size_t frames = 8192;
+
+    installBuiltinModuleStream();
+    XmModule* module = loadModule("f.xm");
+    ASSERT_NE(module, nullptr);
+    std::vector<std::int16_t> offline(2 * frames);
+    beginMusicRender(module, 3);
+    renderMusicFrames(offline.data(), static_cast<int>(frames));
+    // The device was already running, silent, while the first two seconds
+    // were rendered; the notes fade in from silence too. Align the first
+    // sound of each.
+    auto firstSound = [](const std::int16_t* pcm, std::size_t n) {
+        std::size_t k = 0;
+        while (k < n && pcm[2 * k] == 0 && pcm[2 * k + 1] == 0) ++k;
+        return k;
+    };
+    std::size_t lead = firstSound(offline.data(), frames);
+    std::size_t recordedLead = firstSound(recorded, recordedFrames);
+    ASSERT_LT(lead, 1000u);
+    ASSERT_GE(recordedLead, lead);
+    recorded += 2 * (recordedLead - lead);
+    frames = std::min(frames, recordedFrames - (recordedLead - lead));
+    ASSERT_GE(frames, 4096u);
+    endMusicRender();
+    releaseModule(module);
+    std::size_t mismatches = 0;
+    for (std::size_t i = 0; i < 2 * frames; ++i) mismatches += recorded[i] != offline[i];
+    EXPECT_EQ(mismatches, 0u) << "of " << 2 * frames << " samples";
+    std::remove(path.c_str());
+}
