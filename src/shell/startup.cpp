@@ -2,11 +2,11 @@
 
 #include <atomic>
 
+#include "arena/arena_mod.h"
 #include "physics/ranmar.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "settings/settings.h"
-#include "shell/arena_seam.h"
 #include "shell/fpu.h"
 #include "shell/frame_clock.h"
 #include "shell/frame_loop.h"
@@ -63,7 +63,10 @@ void startGame(std::uint32_t seedClock) {
 StartupResult runStartup(const StartupOptions& options) {
     loadSettings();
     applyRunOverrides(options);
-    if (options.modFile && options.modFile[0] && !loadArenaModFile(options.modFile))
+    // The arena mod is part of the stored choices; --mod replaces it for
+    // this run.
+    loadStoredArenaMod();
+    if (options.modFile && options.modFile[0] && !useArenaModFile(options.modFile))
         return StartupResult::UnreadableMod;
     if (!createDevice()) return StartupResult::NoDevice;
     initSoundEffects();
