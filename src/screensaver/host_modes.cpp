@@ -45,7 +45,6 @@ StartupOptions startupOptionsFor(const Options& options) {
     startup.seedGiven = options.seedGiven;
     startup.seedClock = options.seed;
     startup.detail = options.detail;
-    startup.modFile = options.modFile.c_str();
     // A desktop window draws at its own size; the other modes keep the
     // stored display mode, scaled onto the window.
     if (options.mode == RunMode::Window) {
@@ -78,7 +77,7 @@ int runHostMode(const Options& options) {
     if (started != StartupResult::Ok) {
         std::fprintf(stderr, "kelvanto: %s\n", startupFailureText(started));
         closeWindow();
-        return started == StartupResult::UnreadableMod ? 2 : 1;
+        return 1;
     }
     beginEventRule(endRuleFor(options.mode));
     if (!startGameThread()) {

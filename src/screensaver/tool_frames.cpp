@@ -39,7 +39,6 @@ bool startOffscreen(const Options& options) {
     startup.width = options.width;
     startup.height = options.height;
     startup.sound = false;
-    startup.modFile = options.modFile.c_str();
     return runStartup(startup) == StartupResult::Ok;
 }
 

@@ -34,12 +34,11 @@ int runScreenshotTool(const Options& options) {
     startup.width = options.width;
     startup.height = options.height;
     startup.sound = false;
-    startup.modFile = options.modFile.c_str();
     StartupResult started = runStartup(startup);
     if (started != StartupResult::Ok) {
         std::fprintf(stderr, "kelvanto: %s\n", startupFailureText(started));
         closeWindow();
-        return started == StartupResult::UnreadableMod ? 2 : 1;
+        return 1;
     }
     std::int64_t ticks = options.ticksGiven ? options.ticks : defaultScreenshotTicks;
     for (std::int64_t tick = 1; tick <= ticks; ++tick) runFrame(tick == ticks);

@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "arena/arena_mod.h"
 #include "physics/ranmar.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -63,11 +62,6 @@ void startGame(std::uint32_t seedClock) {
 StartupResult runStartup(const StartupOptions& options) {
     loadSettings();
     applyRunOverrides(options);
-    // The arena mod is part of the stored choices; --mod replaces it for
-    // this run.
-    loadStoredArenaMod();
-    if (options.modFile && options.modFile[0] && !useArenaModFile(options.modFile))
-        return StartupResult::UnreadableMod;
     if (!createDevice()) return StartupResult::NoDevice;
     initSoundEffects();
     startMusic(3);
@@ -81,7 +75,6 @@ const char* startupFailureText(StartupResult result) {
     switch (result) {
     case StartupResult::Ok: return "started";
     case StartupResult::NoDevice: return "cannot open the render device";
-    case StartupResult::UnreadableMod: return "cannot read the arena mod file";
     }
     return "start-up failed";
 }

@@ -9,10 +9,9 @@ struct StartupOptions {
     int detail = -1;              // 0..3 overrides the stored detail for this run
     int width = 0, height = 0;    // non-zero: the back-buffer size for this run
     bool sound = true;            // false keeps this run silent whatever is stored
-    const char* modFile = nullptr;  // an arena mod for this run instead of the stored choice
 };
 
-enum class StartupResult { Ok, NoDevice, UnreadableMod };
+enum class StartupResult { Ok, NoDevice };
 
 // Settings, device, sound, music, then startGame. Nothing after a failed
 // step has run.
