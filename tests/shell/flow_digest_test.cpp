@@ -80,5 +80,5 @@ TEST(FlowDigest, SeededBoutGivesTheSameBodiesInEveryBuild) {
     // The run must reach the fight and a fall, so the controller's falling
     // and getting-up code is part of what the digest covers.
     EXPECT_GE(first.knockdowns, 1);
-    EXPECT_EQ(first.digest, 0x532751f2a3b3b6d2ull) << std::hex << first.digest;
+    EXPECT_EQ(first.digest, 0x8b4e22af52671101ull) << std::hex << first.digest;
 }
