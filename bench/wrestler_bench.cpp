@@ -17,13 +17,14 @@ void gameTick() {
     stepWorld();
 }
 
-// A fresh bout advanced until its wrestlers have engaged.
+// A fresh bout (the same one each time) advanced to its start, when the
+// wrestlers charge.
 void enterBout() {
+    gameOver = 1;  // the set-up clears the scores: the same arena every time
     seedSessionRandomFromClock(12345);
     resetBoutClock();
     startNextBout();
-    for (int i = 0; i < 4000 && GameState != 1; ++i) gameTick();
-    for (int i = 0; i < 150; ++i) gameTick();
+    for (int i = 0; i < 1000 && GameState == 0; ++i) gameTick();
 }
 
 void BM_GameTickDuringBout(benchmark::State& state) {
@@ -33,8 +34,9 @@ void BM_GameTickDuringBout(benchmark::State& state) {
     int ticksInBout = 0;
     for (auto _ : state) {
         gameTick();
-        // Measure only the bout itself: restart when it is decided or long.
-        if (GameState != 1 || ++ticksInBout > 2000) {
+        // The first 500 ticks after the start: the charge, the fight and
+        // the falls after the decision.
+        if (++ticksInBout >= 500) {
             state.PauseTiming();
             enterBout();
             ticksInBout = 0;

@@ -1,4 +1,110 @@
-#include "screensaver/tools.h"
+#include <cmath>
+#include <cstdio>
+#include <string>
 
-// Waits for the arena subsystem.
-int runCheckArenaTool(const Options&) { return toolNotAvailable("--check-arena"); }
+#include "arena/arena_build.h"
+#include "arena/arena_mod.h"
+#include "physics/ranmar.h"
+#include "physics/world.h"
+#include "screensaver/tools.h"
+#include "shell/fpu.h"
+#include "shell/game_state.h"
+
+namespace {
+
+const char* scriptError = nullptr;
+void keepScriptError(const char* message) { scriptError = message; }
+
+// Enough digits for a float to read back exactly; JSON has no NaN or
+// infinity, so those are written as null.
+std::string number(float f) {
+    if (!std::isfinite(f)) return "null";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(f));
+    return text;
+}
+
+std::string vector(Vec3 v) { return "[" + number(v.x) + "," + number(v.y) + "," + number(v.z) + "]"; }
+
+std::string jsonString(const char* s) {
+    std::string out = "\"";
+    for (; *s; ++s) {
+        unsigned char c = static_cast<unsigned char>(*s);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+void printPlain() {
+    for (int i = 0; i < world.bodyCount; ++i) {
+        const Body& b = world.bodies[i];
+        std::printf("%d %d %d position=(%s,%s,%s) volume6=%s breakImpulse=%s\n", i, b.material, b.fixed,
+                    number(b.position.x).c_str(), number(b.position.y).c_str(), number(b.position.z).c_str(),
+                    number(b.volume6).c_str(), number(b.breakImpulse).c_str());
+    }
+    std::printf("ok: %d bodies\n", world.bodyCount);
+}
+
+std::string bodyJson(int index) {
+    const Body& b = world.bodies[index];
+    const float* m = b.orientation.m;
+    std::string orientation = "[[" + number(m[0]) + "," + number(m[1]) + "," + number(m[2]) + "],[" + number(m[3]) +
+                              "," + number(m[4]) + "," + number(m[5]) + "],[" + number(m[6]) + "," + number(m[7]) +
+                              "," + number(m[8]) + "]]";
+    return "{\"index\":" + std::to_string(index) + ",\"material\":" + std::to_string(b.material) +
+           ",\"fixed\":" + std::to_string(b.fixed) + ",\"removed\":" + std::to_string(b.removed) +
+           ",\"asleep\":" + std::to_string(b.asleep) + ",\"position\":" + vector(b.position) +
+           ",\"orientation\":" + orientation + ",\"velocity\":" + vector(b.velocity) +
+           ",\"angularVelocity\":" + vector(b.angularVelocity) + ",\"volume6\":" + number(b.volume6) +
+           ",\"breakImpulse\":" + number(b.breakImpulse) + ",\"vertices\":" + std::to_string(vertexCount(b)) +
+           ",\"faces\":" + std::to_string(faceCount(b)) + "}";
+}
+
+void printJson(int steps) {
+    std::string out = "{\"ok\":true,\"steps\":" + std::to_string(steps) + ",\"bodies\":[";
+    for (int i = 0; i < world.bodyCount; ++i) {
+        if (i) out += ",";
+        out += bodyJson(i);
+    }
+    out += "]}\n";
+    std::fputs(out.c_str(), stdout);
+}
+
+}  // namespace
+
+// The arena of a mod exactly as a bout builds it, without wrestlers; then,
+// if asked, N world steps with the bout clock advancing as in the saver.
+int runCheckArenaTool(const Options& options) {
+    if (!loadArenaMod(options.path.c_str())) {
+        std::fprintf(stderr, "kelvanto: cannot read %s\n", options.path.c_str());
+        return 2;
+    }
+    loadFpuControlWord();
+    reserveScratchBodies();
+    arenaRandom.seed(1434, 6431);
+    boutFrames = 0;
+    scriptErrorReporter = keepScriptError;
+    shadowLength = scriptShadowLength;
+    bool ok = buildScriptWorld(arenaText());
+    if (!ok) {
+        if (options.json) std::printf("{\"ok\":false,\"error\":%s}\n", jsonString(scriptError).c_str());
+        else std::printf("error: %s\n", scriptError);
+        return 1;
+    }
+    for (int step = 0; step < options.steps; ++step) {
+        boutFrames += 1;
+        stepWorld();
+    }
+    if (options.json) printJson(options.steps);
+    else printPlain();
+    return 0;
+}

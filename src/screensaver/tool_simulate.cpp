@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "arena/arena_mod.h"
 #include "physics/body.h"
 #include "platform/clock.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "screensaver/tools.h"
+#include "settings/settings.h"
 #include "shell/arena_seam.h"
 #include "shell/bout.h"
 #include "shell/fpu.h"
@@ -35,16 +37,15 @@ struct RunTotals {
     double decidedTickSum;
 };
 
-// Bodies that broke: the fixed ring pieces and any body with a finite
-// break impulse that is now retired.
-int shatteredBodies() {
-    int n = 0;
-    for (int i = 0; i < world.bodyCount; ++i) {
-        const Body& b = world.bodies[i];
-        if (b.removed && (b.fixed || b.breakImpulse < defaultBreakImpulse)) ++n;
-    }
-    return n;
+// Shattering is the one event that plays effect 1; the simulation plays
+// nothing and counts those calls instead.
+int shatterCount = 0;
+
+void countShatters(int sample, float, float, int) {
+    if (sample == 1) ++shatterCount;
 }
+
+int shatteredBodies() { return shatterCount; }
 
 bool anyNaN() {
     for (int i = 0; i < world.bodyCount; ++i) {
@@ -140,14 +141,17 @@ int runSimulateTool(const Options& options) {
             return 1;
         }
     }
-    if (!options.modFile.empty() && !loadArenaModFile(options.modFile.c_str())) {
+    if (!options.modFile.empty() && !useArenaModFile(options.modFile)) {
         std::fprintf(stderr, "kelvanto: cannot read mod file %s\n", options.modFile.c_str());
         return 2;
     }
+    // Nothing is played: the music restarts of every bout stay silent.
+    appliedSettings.soundEnabled = false;
     loadFpuControlWord();
     unsigned clock = options.seedGiven ? options.seed : millisecondClock();
     seedSessionRandomFromClock(clock);
     reserveScratchBodies();
+    physicsEffectPlayer = countShatters;
     resetBoutClock();
     startNextBout();
 

@@ -5,6 +5,3 @@
 void selectArena();
 // Whether a mod file's arena replaces the default ring.
 bool arenaModInUse();
-// Reads a mod file and makes it the arena of every later build; false when
-// the file cannot be read.
-bool loadArenaModFile(const char* path);

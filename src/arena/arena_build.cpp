@@ -1,0 +1,65 @@
+#include "arena/arena_build.h"
+
+#include <cstring>
+
+#include "arena/arena_mod.h"
+#include "arena/scene_commands.h"
+#include "arena/script_compiler.h"
+#include "physics/joint.h"
+#include "physics/world.h"
+#include "platform/message_box.h"
+#include "shell/arena_seam.h"
+#include "shell/game_state.h"
+#include "shell/subsystems.h"
+
+void showScriptErrorBox(const char* message) { showMessageBox("Error in MOD file", message); }
+
+ScriptErrorReporter scriptErrorReporter = showScriptErrorBox;
+
+void clearArenaWorld() {
+    clearBodies();
+    std::memset(static_cast<void*>(world.joints), 0, sizeof world.joints);
+    world.jointCount = 0;
+    currentBox = nullptr;
+}
+
+bool buildScriptWorld(const char* text) {
+    // cutplane clips through the scratch bodies; reserving is a no-op once done.
+    reserveScratchBodies();
+    appendSceneCommands();
+    clearArenaWorld();
+    // A slab 200 x 20 x 200 whose top is at y = -10.
+    Body* ground = createBox(100.0f, -10.0f, 100.0f, 0.0f, -20.0f, 0.0f, 1, 0.0625f);
+    makeFixed(*ground);
+    scriptCompiler.compileScript(text);
+    bool failed = scriptCompiler.errorFlag != 0;
+    if (failed && scriptErrorReporter) scriptErrorReporter(scriptCompiler.errorMessage);
+    finishCurrentBox();
+    // What a failing script built is not kept, the ground included.
+    if (failed) clearArenaWorld();
+    buildJointLinks();
+    return !failed;
+}
+
+bool buildScriptArena(const char* text) {
+    shadowLength = scriptShadowLength;
+    appendSceneCommands();
+    restartMusic(6);
+    resetBoutClock();
+    GameState = 0;
+    boutStartFrame = 0;
+    afterBoutCount = 0;
+    boutFrames = 0;
+    return buildScriptWorld(text);
+}
+
+void selectArena() {
+    if (const char* text = arenaText()) {
+        buildScriptArena(text);
+        return;
+    }
+    buildDefaultRing(0);
+    addScoreCubes();
+}
+
+bool arenaModInUse() { return arenaText() != nullptr; }

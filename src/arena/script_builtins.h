@@ -1,0 +1,16 @@
+#pragma once
+// The built-in table's entries: the vector functions and operators entered
+// at start-up, and the scene commands appended before the first arena.
+#include "arena/script_compiler.h"
+
+extern const BuiltinEntry builtinFunctions[builtinFunctionCount];
+extern const BuiltinEntry sceneCommands[sceneCommandCount];
+extern const OperatorEntry scriptOperators[scriptOperatorCount];
+
+// One component of a^b: exp(ln(a)·b), and for a negative base the real
+// part of the principal complex power.
+float scriptPower(float a, float b);
+
+// `random`: it sits among the scene commands and arrives with them, so a
+// script compiled before the first arena build cannot call it.
+void randomBuiltin(Vec3* v);
