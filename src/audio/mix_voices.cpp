@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "audio/mix_kernels.h"
 #include "audio/mixer.h"
 
 // Outline, per sounding voice: cut the frames into segments that end where
@@ -12,8 +13,6 @@
 // 255 is hard right as in every XM player.
 
 namespace {
-
-constexpr float fractionScale = 1.0f / 2147483648.0f;  // 2^-31
 
 struct Segment {
     int frames;
@@ -50,51 +49,6 @@ void setUpRamp(MixerVoice& v, int rampLength) {
         v.deltaB = static_cast<float>(v.targetB - nowB) / 255.0f / static_cast<float>(rampLength);
         v.rampLeft = rampLength;
     }
-}
-
-inline float interpolate(const std::int16_t* data, std::uint64_t position) {
-    std::uint32_t i = static_cast<std::uint32_t>(position >> 32);
-    std::uint32_t f = static_cast<std::uint32_t>(position);
-    float w = static_cast<float>(f >> 1) * fractionScale;
-    float d0 = data[i];
-    return d0 + (static_cast<float>(data[i + 1]) - d0) * w;
-}
-
-// Constant gains: two frames a pass.
-void mixSteady(const std::int16_t* data, std::uint64_t& position, std::uint64_t step, float a, float b, float* out,
-               int frames) {
-    std::uint64_t p = position;
-    int k = 0;
-    for (; k + 1 < frames; k += 2) {
-        float v0 = interpolate(data, p);
-        float v1 = interpolate(data, p + step);
-        out[2 * k] += v0 * b;
-        out[2 * k + 1] += v0 * a;
-        out[2 * k + 2] += v1 * b;
-        out[2 * k + 3] += v1 * a;
-        p += 2 * step;
-    }
-    if (k < frames) {
-        float v0 = interpolate(data, p);
-        out[2 * k] += v0 * b;
-        out[2 * k + 1] += v0 * a;
-        p += step;
-    }
-    position = p;
-}
-
-void mixRamp(const std::int16_t* data, std::uint64_t& position, std::uint64_t step, float& a, float& b, float deltaA,
-             float deltaB, float* out, int frames) {
-    std::uint64_t p = position;
-    for (int k = 0; k < frames; ++k) {
-        float v = interpolate(data, p);
-        out[2 * k] += v * b;
-        out[2 * k + 1] += v * a;
-        a += deltaA;
-        b += deltaB;
-        p += step;
-    }
-    position = p;
 }
 
 // The position is stepped by two's-complement addition, so a backward

@@ -2,20 +2,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/mix_kernels.h"
 #include "audio/mixer.h"
-
-namespace {
-
-// Rounded in the thread's current rounding mode, then clamped: loud passages
-// saturate instead of wrapping.
-void convertSection(const float* section, std::int16_t* out, int values) {
-    for (int k = 0; k < values; ++k) {
-        long v = std::lrint(section[k]);
-        out[k] = static_cast<std::int16_t>(std::clamp(v, -32768L, 32767L));
-    }
-}
-
-}  // namespace
 
 // The tick handler runs whenever the samples of the previous tick are done,
 // before the first frame of a new tick, so the song advances with the
@@ -39,6 +27,8 @@ void renderChunk() {
         done += n;
     }
     module.samplesLeft = left;
-    convertSection(section, mixer.ring + static_cast<std::size_t>(mixer.writeIndex) * frames * 2, frames * 2);
+    // Rounded in the thread's current rounding mode, then clamped: loud
+    // passages saturate instead of wrapping.
+    convertToPcm(section, mixer.ring + static_cast<std::size_t>(mixer.writeIndex) * frames * 2, frames * 2);
     mixer.writeIndex = (mixer.writeIndex + 1) % mixer.chunkCount;
 }
