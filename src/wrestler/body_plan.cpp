@@ -11,7 +11,7 @@
 
 namespace {
 
-struct PartSpec {
+struct PartPlan {
     Vec3 half;
     float massFactor;
     int sound;
@@ -19,7 +19,7 @@ struct PartSpec {
 };
 
 // Half extents, density, impact sound and gain per part index.
-const PartSpec partSpecs[wrestlerPartCount] = {
+const PartPlan partPlans[wrestlerPartCount] = {
     {{2.8f, 2.2f, 2.0f}, 1.0f, 4, 0.01f},   // pelvis
     {{2.7f, 2.2f, 1.5f}, 1.0f, 4, 0.01f},   // chest
     {{1.2f, 1.5f, 1.2f}, 1.0f, 0, 0.0f},    // head
@@ -37,7 +37,7 @@ const PartSpec partSpecs[wrestlerPartCount] = {
     {{1.4f, 0.3f, 1.1f}, 2.0f, 4, 0.005f},  // left hand
 };
 
-struct JointSpec {
+struct JointPlan {
     int body0, body1;
     Vec3 anchor0, anchor1, axis0, axis1, twist0, twist1;
     bool normaliseAxis1, normaliseTwist1, normaliseAxis0, normaliseTwist0;
@@ -47,7 +47,7 @@ struct JointSpec {
 };
 
 // The limits are squared sines of the allowed angles.
-const JointSpec jointSpecs[wrestlerJointCount] = {
+const JointPlan jointPlans[wrestlerJointCount] = {
     {0, 1, {0, 2.4f, 0}, {0, -2.2f, 0}, {0, -1, 0}, {0, -1, 0}, {1, 0, 0}, {1, 0, 0},
      false, false, false, false, 0, 0.09f, 0.16f, 1, partChest},
     {1, 2, {0, 2.7f, 0}, {0, -1.5f, 0}, {0, -1, 0}, {0, -1, 0}, {1, 0, 0}, {1, 0, 0},
@@ -94,14 +94,14 @@ const BuildGroup buildGroups[] = {
 };
 
 Body* createPart(int index, Vec3 at, int material) {
-    const PartSpec& p = partSpecs[index];
+    const PartPlan& p = partPlans[index];
     Body* b = createBox(p.half.x, -p.half.y, p.half.z, at.x, at.y, at.z, material, 0.125f);
     b->solverPasses = 40;
     return b;
 }
 
 void finishPart(Body* b, int index) {
-    const PartSpec& p = partSpecs[index];
+    const PartPlan& p = partPlans[index];
     if (p.massFactor != 1.0f) scaleMass(*b, p.massFactor);
     b->impactSound = p.sound;
     b->impactGain = p.gain;
@@ -116,7 +116,7 @@ void finishPart(Body* b, int index) {
 Vec3 maybeNormalised(Vec3 v, bool on) { return on ? normalized(v) : v; }
 
 Joint& fillJoint(Wrestler& w, int index) {
-    const JointSpec& s = jointSpecs[index];
+    const JointPlan& s = jointPlans[index];
     Joint& j = world.joints[world.jointCount++];
     std::memset(&j, 0, sizeof j);
     j.body0 = w.parts[s.body0];
@@ -188,7 +188,7 @@ void buildWrestler(Wrestler& w, Vec3 position, float yaw, int material) {
         }
         for (int j = g.firstJoint; j <= g.lastJoint; ++j) {
             Joint& joint = fillJoint(w, j);
-            alignJointBodies(joint, w.parts[jointSpecs[j].moved]);
+            alignJointBodies(joint, w.parts[jointPlans[j].moved]);
         }
     }
     w.thighLength = 4.7f;

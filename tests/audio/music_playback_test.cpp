@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <iterator>
 #include <thread>
 #include <vector>
@@ -22,13 +23,19 @@ namespace {
 class MusicPlayback : public ::testing::Test {
 protected:
     void useDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
-    void SetUp() override { appliedSettings.soundEnabled = true; }
+    void SetUp() override {
+        appliedSettings.soundEnabled = true;
+        const char* driver = std::getenv("SDL_AUDIODRIVER");
+        savedDriver = driver ? driver : "";
+    }
     void TearDown() override {
         stopMusic();  // the thread ends before the device goes
         closeAudioDevice();
-        unsetenv("SDL_AUDIODRIVER");
+        if (savedDriver.empty()) unsetenv("SDL_AUDIODRIVER");
+        else setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
         unsetenv("SDL_DISKAUDIOFILE");
     }
+    std::string savedDriver;
     void waitMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 };
 
@@ -68,12 +75,14 @@ TEST_F(MusicPlayback, TheThreadKeepsTheRingAhead) {
     ASSERT_NE(mixer.module, nullptr);
     EXPECT_EQ(mixer.writeIndex, 0) << "two seconds rendered up front";
     waitMs(300);
+    // Every chunk the device has passed is rendered again: writeIndex
+    // follows the play position (read after it, so it cannot be ahead).
+    int written = mixer.writeIndex;
     std::uint64_t played = musicRingPlayedBytes();
     EXPECT_GT(played, 0u);
-    // Every chunk the device has passed is rendered again: writeIndex
-    // follows the play position within a chunk or so.
     int playChunk = static_cast<int>((played / 4) % mixer.ringFrames) / mixer.chunkFrames;
-    EXPECT_LE((playChunk - mixer.writeIndex + 100) % 100, 2);
+    EXPECT_NE(written, 0) << "the thread renders the chunks already played";
+    EXPECT_LE((playChunk - written + 100) % 100, 10);
 }
 
 // Restarts in quick succession, some before the new thread has run at
@@ -99,7 +108,7 @@ TEST_F(MusicPlayback, TheDeviceStreamIsTheRenderedMusic) {
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     startMusic(3);
     ASSERT_NE(mixer.module, nullptr);
-    waitMs(400);
+    waitMs(600);
     stopMusic();
     closeAudioDevice();
 

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "physics/joint.h"
+#include "physics/ranmar.h"
+#include "physics/world.h"
+#include "shell/game_state.h"
+#include "shell/subsystems.h"
+#include "wrestler/wrestler.h"
+
+// The set-up of a bout: a fresh ring with the score stacks, two wrestlers
+// in their waiting ceremony, the bout clock at zero, the arena generator
+// re-seeded; the last bout's start step survives.
+TEST(BoutSetUp, BuildsRingStacksAndWrestlersAndKeepsTheLastStart) {
+    reserveScratchBodies();
+    seedSessionRandomFromClock(99);
+    gameOver = 0;
+    score[0] = 2;
+    score[1] = 1;
+    GameState = 2;
+    boutFrames = 5000;
+    boutStartFrame = 1234;
+    startNextBout();
+    EXPECT_EQ(GameState, 0);
+    EXPECT_EQ(boutFrames, 0);
+    EXPECT_EQ(boutStartFrame, 1234);
+    EXPECT_EQ(score[0], 2);
+    // Ring (57 bodies), three score cubes, two figures of 15.
+    EXPECT_EQ(world.bodyCount, 57 + 3 + 30);
+    EXPECT_EQ(world.jointCount, 28);
+    ASSERT_EQ(wrestlerCount, 2);
+    EXPECT_EQ(wrestlers[0].parts[0], &world.bodies[60]);
+    EXPECT_EQ(wrestlers[1].parts[0], &world.bodies[75]);
+    EXPECT_EQ(wrestlers[0].ceremony, 4);
+    EXPECT_EQ(wrestlers[1].ceremony, 4);
+    // The figure's own parts are linked so they never collide.
+    EXPECT_NE(wrestlers[0].parts[partChest]->jointLinks, nullptr);
+    // The three cubes drew three values from the freshly seeded generator.
+    Ranmar expected;
+    expected.seed(1434, 6431);
+    for (int i = 0; i < 3; ++i) expected.next();
+    EXPECT_EQ(arenaRandom.next(), expected.next());
+
+    // After a decided game the set-up clears the scores, but only once the
+    // ring is built: the stacks of the finished game still stand.
+    gameOver = 1;
+    startNextBout();
+    EXPECT_EQ(score[0] + score[1], 0);
+    EXPECT_EQ(world.bodyCount, 57 + 3 + 30);
+    startNextBout();
+    EXPECT_EQ(world.bodyCount, 57 + 30);
+}
