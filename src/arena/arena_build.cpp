@@ -7,6 +7,7 @@
 #include "arena/script_compiler.h"
 #include "physics/joint.h"
 #include "physics/world.h"
+#include "platform/memory.h"
 #include "platform/message_box.h"
 #include "shell/arena_seam.h"
 #include "shell/game_state.h"
@@ -18,6 +19,7 @@ ScriptErrorReporter scriptErrorReporter = showScriptErrorBox;
 
 void clearArenaWorld() {
     clearBodies();
+    returnFreeMemory();
     std::memset(static_cast<void*>(world.joints), 0, sizeof world.joints);
     world.jointCount = 0;
     currentBox = nullptr;
