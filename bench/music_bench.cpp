@@ -17,8 +17,9 @@
 
 // The whole built-in song, once through its order list, at 44,100 Hz
 // stereo with linear interpolation: our renderChunk next to two trusted
-// general-purpose players on the same module. "realtime_x" is seconds of
-// music per second of CPU.
+// general-purpose players on the same module. Each pass loads the module
+// and renders it, in all three. "realtime_x" is seconds of music per
+// second of CPU.
 
 namespace {
 
@@ -56,14 +57,16 @@ static void BM_MusicRenderChunkWholeSong(benchmark::State& state) {
         return;
     }
     long frames = songFrames(*module);
+    releaseModule(module);
     for (auto _ : state) {
+        module = loadModule("f.xm");
         beginMusicRender(module, 0);
         for (long done = 0; done < frames; done += mixer.chunkFrames) renderChunk();
         benchmark::DoNotOptimize(mixer.ring[0]);
         endMusicRender();
+        releaseModule(module);
     }
     reportRealtime(state, frames);
-    releaseModule(module);
 }
 BENCHMARK(BM_MusicRenderChunkWholeSong)->Unit(benchmark::kMillisecond);
 

@@ -73,6 +73,13 @@ void mixSteadySse2(const std::int16_t* data, std::uint64_t& position, std::uint6
     std::uint64_t p = position;
     const __m128 gains = _mm_setr_ps(b, a, b, a);
     int k = 0;
+    for (; k + 8 <= frames; k += 8) {
+        __m128 v0 = interpolateFour(data, p, step);
+        __m128 v1 = interpolateFour(data, p + 4 * step, step);
+        addFour(out + 2 * k, v0, gains, gains);
+        addFour(out + 2 * k + 8, v1, gains, gains);
+        p += 8 * step;
+    }
     for (; k + 4 <= frames; k += 4) {
         addFour(out + 2 * k, interpolateFour(data, p, step), gains, gains);
         p += 4 * step;

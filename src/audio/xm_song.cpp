@@ -40,7 +40,7 @@ void processTick(XmModule& module) {
 
 const std::uint8_t* currentRowCells(const XmModule& module) {
     const XmPattern* pattern = orderPattern(module, module.orderPosition);
-    if (!pattern || module.row < 0 || module.row >= pattern->rows) return emptyRow;
+    if (!pattern || module.channels == 0 || module.row < 0 || module.row >= pattern->rows) return emptyRow;
     return &pattern->cells[static_cast<std::size_t>(module.row) * module.channels * cellBytes];
 }
 

@@ -7,6 +7,7 @@
 #include "platform/image_file.h"
 #include "platform/window.h"
 #include "render/device.h"
+#include "screensaver/frames_soundtrack.h"
 #include "screensaver/tools.h"
 #include "shell/run_frame.h"
 #include "shell/startup.h"
@@ -47,10 +48,6 @@ bool startOffscreen(const Options& options) {
 // the overlay and the arena-change rule run on them, as in the saver at
 // that frame rate), and each is written as the next numbered PNG.
 int runFramesTool(const Options& options) {
-    if (!options.wavFile.empty()) {
-        std::fprintf(stderr, "kelvanto: --wav is not available yet in this build\n");
-        return 1;
-    }
     std::error_code error;
     std::filesystem::create_directories(options.path, error);
     if (!std::filesystem::is_directory(options.path)) {
@@ -63,12 +60,20 @@ int runFramesTool(const Options& options) {
         closeWindow();
         return 1;
     }
+    FramesSoundtrack track;
+    bool withSound = !options.wavFile.empty();
+    if (withSound && !beginSoundtrack(track)) {
+        std::fprintf(stderr, "kelvanto: cannot set up the sound for %s\n", options.wavFile.c_str());
+        closeWindow();
+        return 1;
+    }
     int every = options.every > 0 ? options.every : 1;
     std::vector<std::uint32_t> pixels(static_cast<size_t>(deviceWidth) * deviceHeight);
     int written = 0;
     for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
         bool render = tick % every == 0;
         runFrame(render);
+        if (withSound) soundtrackTick(track);
         if (!render) continue;
         std::string path = frameFileName(options.path, written);
         if (!readFrame(pixels.data()) || !writePng(path, pixels.data(), deviceWidth, deviceHeight, false)) {
@@ -79,5 +84,9 @@ int runFramesTool(const Options& options) {
         ++written;
     }
     closeWindow();
+    if (withSound && !writeSoundtrack(track, options.wavFile)) {
+        std::fprintf(stderr, "kelvanto: cannot write %s\n", options.wavFile.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "audio/music_render.h"
 #include "audio/xm_fixture.h"
 
 using namespace xmtest;
@@ -425,4 +426,24 @@ TEST(XmPlayer, AutoVibratoSweepsIn) {
     // 64 x 8 = 512 scaled by count / 4 for counts 0..4, then >> 6.
     const std::vector<int> expected = {0, 2, 4, 6, 8, 8};
     EXPECT_EQ(deltas, expected);
+}
+
+TEST(XmPlayer, RowAt160BpmAndSpeed8Lasts5512Samples) {
+    Module m = rowsModule({{0, 0, note(49)}, {1, 0, note(61)}}, 8, 1, 8);
+    m.bpm = 160;
+    ModulePtr module = load(m);
+    ASSERT_TRUE(module);
+    beginMusicRender(module.get(), 0);
+    EXPECT_EQ(module->samplesPerTick, 689);
+    // Six chunks end at sample 5,304: all eight ticks of row 0 have run.
+    // The seventh ends at 6,188, past the start of row 1 at 5,512.
+    for (int k = 0; k < 6; ++k) renderChunk();
+    EXPECT_EQ(module->row, 0);
+    EXPECT_EQ(module->tick, 0);
+    EXPECT_EQ(module->samplesLeft, 5512 - 5304);
+    renderChunk();
+    EXPECT_EQ(module->row, 1);
+    EXPECT_EQ(module->tick, 1);
+    EXPECT_EQ(module->samplesLeft, 5512 + 689 - 6188);
+    endMusicRender();
 }

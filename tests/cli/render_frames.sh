@@ -51,4 +51,12 @@ diff=$(compare -metric AE -fuzz 6% "$work/plain.png" "$work/shadowed.png" null: 
   { cat "$work/err"; fail "--frames"; }
 [ "$(ls "$work/frames")" = "$(printf 'frame-000000.png\nframe-000001.png')" ] || fail "frames: $(ls "$work/frames")"
 [ "$(identify -format '%w %h' "$work/frames/frame-000001.png")" = "64 36" ] || fail "frame size"
+
+# --wav: the music and effects of every tick, 367.5 frames a tick.
+"$kelvanto" --frames "$work/sound" --ticks 240 --every 120 --size 32x18 --seed 3 --wav "$work/track.wav" 2> "$work/err" ||
+  { cat "$work/err"; fail "--frames --wav"; }
+[ "$(soxi -s "$work/track.wav")" = "88200" ] || fail "track length $(soxi -s "$work/track.wav")"
+[ "$(soxi -c "$work/track.wav")" = "2" ] || fail "track channels"
+rms=$(sox "$work/track.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+awk -v r="$rms" 'BEGIN { exit !(r > 0.01) }' || fail "the track is silent (RMS $rms)"
 echo ok

@@ -1,0 +1,23 @@
+#pragma once
+// The soundtrack of a --frames run: the music and the effects of every
+// tick, rendered offline through the saver's own player, mixer and effect
+// voices, collected in memory and written as one WAV.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct FramesSoundtrack {
+    std::vector<std::int16_t> samples;  // stereo, 44,100 Hz
+    std::int64_t ticks = 0;
+    int lastGameState = 0;
+    int lastBoutFrames = 0;
+    bool musicOn = false;
+};
+
+// Loads the effects onto offline voices and starts the music where a bout
+// starts it. False when the audio cannot be set up.
+bool beginSoundtrack(FramesSoundtrack& track);
+// After a tick has run: follows the bout's music changes, then appends the
+// tick's share of music with the effects mixed in.
+void soundtrackTick(FramesSoundtrack& track);
+bool writeSoundtrack(FramesSoundtrack& track, const std::string& path);
