@@ -19,7 +19,6 @@ ScriptErrorReporter scriptErrorReporter = showScriptErrorBox;
 
 void clearArenaWorld() {
     clearBodies();
-    returnFreeMemory();
     std::memset(static_cast<void*>(world.joints), 0, sizeof world.joints);
     world.jointCount = 0;
     currentBox = nullptr;
@@ -55,7 +54,13 @@ bool buildScriptArena(const char* text) {
     return buildScriptWorld(text);
 }
 
+// The old world goes first and its freed pages back to the system: the
+// big, mostly untouched lists of the next arena would otherwise land on
+// pages the last one had touched, and the resident size would creep up
+// bout after bout toward the heap's high-water mark.
 void selectArena() {
+    clearArenaWorld();
+    returnFreeMemory();
     if (const char* text = arenaText()) {
         buildScriptArena(text);
         return;

@@ -15,6 +15,7 @@ XmModule* currentModule = nullptr;
 // and nothing to report.
 void startMusic(int orderPosition) {
     if (!appliedSettings.soundEnabled) return;
+    if (currentModule) stopMusic();  // a second start must not leak the first module
     installBuiltinModuleStream();
     if (!openOutput(44100)) return;
     XmModule* module = loadModule("f.xm");

@@ -99,6 +99,17 @@ TEST_F(MusicPlayback, RestartsNeverRaceTheMusicThread) {
     EXPECT_EQ(mixer.module->orderPosition, 6);
 }
 
+// A second start replaces the first music (the leak check of the sanitizer
+// build sees a module left behind).
+TEST_F(MusicPlayback, StartingAgainReplacesTheMusic) {
+    useDriver("dummy");
+    startMusic(3);
+    ASSERT_NE(mixer.module, nullptr);
+    startMusic(6);
+    ASSERT_NE(mixer.module, nullptr);
+    EXPECT_EQ(mixer.module->orderPosition, 6) << "two seconds into a long pattern";
+}
+
 // The device plays exactly what the mixer renders: the disk driver records
 // it, and it matches an offline render of the same start.
 TEST_F(MusicPlayback, TheDeviceStreamIsTheRenderedMusic) {

@@ -1,0 +1,40 @@
+// Arena scripts from arbitrary bytes, read and built as a mod file would be:
+// every input must end, within bounded time and stack, in a world or an error.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "arena/arena_build.h"
+#include "arena/arena_mod.h"
+#include "arena/script_compiler.h"
+#include "physics/ranmar.h"
+#include "physics/world.h"
+
+namespace {
+
+// User functions normally outlive their script; forgetting them keeps each
+// input reproducible on its own.
+void forgetUserFunctions() {
+    for (int i = 0; i < scriptCompiler.functionCount; ++i) scriptCompiler.functions[i] = ScriptFunction{};
+    scriptCompiler.functionCount = 0;
+    scriptCompiler.lastValue = Vec3{0, 0, 0};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool ready = [] {
+        reserveScratchBodies();
+        scriptErrorReporter = nullptr;
+        return true;
+    }();
+    (void)ready;
+    if (size > static_cast<size_t>(maxModTextBytes)) size = maxModTextBytes;
+    // A mod's text ends at its first zero byte, as here.
+    std::string text(reinterpret_cast<const char*>(data), size);
+    forgetUserFunctions();
+    arenaRandom.seed(1434, 6431);
+    buildScriptWorld(text.c_str());
+    clearArenaWorld();
+    return 0;
+}
