@@ -3,6 +3,7 @@
 
 #include "screensaver/command_line.h"
 #include "screensaver/host_modes.h"
+#include "screensaver/mod_option.h"
 #include "screensaver/tools.h"
 #include "settings/settings.h"
 #include "settings/settings_window.h"
@@ -52,5 +53,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kelvanto: %s\n%s", parsed.error.c_str(), usageText());
         return 2;
     }
+    if (!applyArenaModChoice(options)) return 2;
     return dispatch(options);
 }
