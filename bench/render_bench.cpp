@@ -82,7 +82,7 @@ bool openFrameContext() {
     startup.width = 1280;
     startup.height = 720;
     startup.sound = false;
-    if (!runStartup(startup)) return false;
+    if (runStartup(startup) != StartupResult::Ok) return false;
     std::fesetround(FE_DOWNWARD);
     for (int i = 0; i < 600; ++i) runFrame(false);
     addFragments();

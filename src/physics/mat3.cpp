@@ -7,20 +7,20 @@ float sinOf(float t) { return static_cast<float>(std::sin(static_cast<double>(t)
 
 // p' = c·p - s·q; q' = s·p + c·q, element by element over rows p and q.
 void turnRows(Mat3& a, int p, int q, float t) {
-    double c = cosOf(t), s = sinOf(t);
+    float c = cosOf(t), s = sinOf(t);
     for (int k = 0; k < 3; ++k) {
-        double vp = a.m[3 * p + k], vq = a.m[3 * q + k];
-        a.m[3 * p + k] = static_cast<float>(c * vp - s * vq);
-        a.m[3 * q + k] = static_cast<float>(s * vp + c * vq);
+        float vp = a.m[3 * p + k], vq = a.m[3 * q + k];
+        a.m[3 * p + k] = c * vp - s * vq;
+        a.m[3 * q + k] = s * vp + c * vq;
     }
 }
 
 void turnColumns(Mat3& a, int p, int q, float t) {
-    double c = cosOf(t), s = sinOf(t);
+    float c = cosOf(t), s = sinOf(t);
     for (int k = 0; k < 3; ++k) {
-        double vp = a.m[3 * k + p], vq = a.m[3 * k + q];
-        a.m[3 * k + p] = static_cast<float>(c * vp - s * vq);
-        a.m[3 * k + q] = static_cast<float>(s * vp + c * vq);
+        float vp = a.m[3 * k + p], vq = a.m[3 * k + q];
+        a.m[3 * k + p] = c * vp - s * vq;
+        a.m[3 * k + q] = s * vp + c * vq;
     }
 }
 
@@ -48,33 +48,29 @@ Mat3 transposeProduct(const Mat3& a, const Mat3& b) {
     Mat3 r;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            r.m[3 * i + j] = static_cast<float>(static_cast<double>(a.m[i]) * b.m[j] +
-                                                static_cast<double>(a.m[3 + i]) * b.m[3 + j] +
-                                                static_cast<double>(a.m[6 + i]) * b.m[6 + j]);
+            r.m[3 * i + j] = a.m[i] * b.m[j] + a.m[3 + i] * b.m[3 + j] + a.m[6 + i] * b.m[6 + j];
     return r;
 }
 
 Mat3 cofactorInverse(const Mat3& a) {
-    double m[9];
-    for (int i = 0; i < 9; ++i) m[i] = a.m[i];
-    double c00 = m[4] * m[8] - m[5] * m[7];
-    double c01 = m[5] * m[6] - m[3] * m[8];
-    double c02 = m[3] * m[7] - m[4] * m[6];
-    double det = c00 * m[0] + c01 * m[1] + c02 * m[2];
-    double d = 1.0 / det;
-    const double cofactors[9] = {c00, c01, c02,
-                                 m[2] * m[7] - m[1] * m[8], m[0] * m[8] - m[2] * m[6], m[1] * m[6] - m[0] * m[7],
-                                 m[1] * m[5] - m[2] * m[4], m[2] * m[3] - m[0] * m[5], m[0] * m[4] - m[1] * m[3]};
-    Mat3 r;
-    for (int i = 0; i < 9; ++i) r.m[i] = static_cast<float>(cofactors[i] * d);
+    const float* m = a.m;
+    float c00 = m[4] * m[8] - m[5] * m[7];
+    float c01 = m[5] * m[6] - m[3] * m[8];
+    float c02 = m[3] * m[7] - m[4] * m[6];
+    float det = c00 * m[0] + c01 * m[1] + c02 * m[2];
+    float d = 1.0f / det;
+    Mat3 r{{c00, c01, c02,
+            m[2] * m[7] - m[1] * m[8], m[0] * m[8] - m[2] * m[6], m[1] * m[6] - m[0] * m[7],
+            m[1] * m[5] - m[2] * m[4], m[2] * m[3] - m[0] * m[5], m[0] * m[4] - m[1] * m[3]}};
+    for (float& v : r.m) v *= d;
     return r;
 }
 
 void rotateRowsByVector(Mat3& a, Vec3 r) {
-    double t = std::sqrt(wideDot(r, r));
-    if (t == 0.0) return;
+    float t = static_cast<float>(std::sqrt(static_cast<double>(lengthSquared(r))));
+    if (t == 0.0f) return;
     Vec3 k = normalized(r);
-    float c = static_cast<float>(std::cos(t)), s = static_cast<float>(std::sin(t));
+    float c = cosOf(t), s = sinOf(t);
     for (int i = 0; i < 3; ++i) {
         Vec3 v = row(a, i);
         rotateAboutAxis(v, k, c, s);

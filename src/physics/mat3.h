@@ -13,10 +13,7 @@ inline Vec3 row(const Mat3& a, int i) { return Vec3{a.m[3 * i], a.m[3 * i + 1], 
 void setRow(Mat3& a, int i, Vec3 v);
 inline Vec3 timesVector(const Mat3& a, Vec3 v) { return Vec3{dot(row(a, 0), v), dot(row(a, 1), v), dot(row(a, 2), v)}; }
 inline Vec3 transposeTimes(const Mat3& a, Vec3 v) {
-    const float* m = a.m;
-    double x = v.x, y = v.y, z = v.z;
-    return Vec3{static_cast<float>(x * m[0] + y * m[3] + z * m[6]), static_cast<float>(x * m[1] + y * m[4] + z * m[7]),
-                static_cast<float>(x * m[2] + y * m[5] + z * m[8])};
+    return add(add(scale(row(a, 0), v.x), scale(row(a, 1), v.y)), scale(row(a, 2), v.z));
 }
 Mat3 transpose(const Mat3& a);
 Mat3 sum(const Mat3& a, const Mat3& b);

@@ -63,12 +63,19 @@ int runHostMode(const Options& options) {
         return 1;
     }
     const char* error = nullptr;
-    if (!openWindow(request, &error)) {
+    bool opened = openWindow(request, &error);
+    if (!opened && request.kind == WindowKind::FullScreen) {
+        // Like a device that cannot go full screen: fall back to a window.
+        request.kind = WindowKind::Desktop;
+        opened = openWindow(request, &error);
+    }
+    if (!opened) {
         std::fprintf(stderr, "kelvanto: %s\n", error);
         return 1;
     }
-    if (!runStartup(startupOptionsFor(options))) {
-        std::fprintf(stderr, "kelvanto: cannot open the render device\n");
+    StartupResult started = runStartup(startupOptionsFor(options));
+    if (started != StartupResult::Ok) {
+        std::fprintf(stderr, "kelvanto: %s\n", startupFailureText(started));
         closeWindow();
         return 1;
     }

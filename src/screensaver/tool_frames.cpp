@@ -39,7 +39,7 @@ bool startOffscreen(const Options& options) {
     startup.width = options.width;
     startup.height = options.height;
     startup.sound = false;
-    return runStartup(startup);
+    return runStartup(startup) == StartupResult::Ok;
 }
 
 }  // namespace

@@ -34,8 +34,10 @@ int runScreenshotTool(const Options& options) {
     startup.width = options.width;
     startup.height = options.height;
     startup.sound = false;
-    if (!runStartup(startup)) {
-        std::fprintf(stderr, "kelvanto: cannot open the render device\n");
+    StartupResult started = runStartup(startup);
+    if (started != StartupResult::Ok) {
+        std::fprintf(stderr, "kelvanto: %s\n", startupFailureText(started));
+        closeWindow();
         return 1;
     }
     std::int64_t ticks = options.ticksGiven ? options.ticks : defaultScreenshotTicks;

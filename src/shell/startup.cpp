@@ -59,16 +59,24 @@ void startGame(std::uint32_t seedClock) {
     startNextBout();  // the first bout, before the game thread exists
 }
 
-bool runStartup(const StartupOptions& options) {
+StartupResult runStartup(const StartupOptions& options) {
     loadSettings();
     applyRunOverrides(options);
-    if (!createDevice()) return false;
+    if (!createDevice()) return StartupResult::NoDevice;
     initSoundEffects();
     startMusic(3);
     loadFpuControlWord();
     startGame(options.seedGiven ? options.seedClock : millisecondClock());
     loadFpuControlWord();
-    return true;
+    return StartupResult::Ok;
+}
+
+const char* startupFailureText(StartupResult result) {
+    switch (result) {
+    case StartupResult::Ok: return "started";
+    case StartupResult::NoDevice: return "cannot open the render device";
+    }
+    return "start-up failed";
 }
 
 bool startGameThread() {

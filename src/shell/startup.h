@@ -11,9 +11,13 @@ struct StartupOptions {
     bool sound = true;            // false keeps this run silent whatever is stored
 };
 
-// Settings, device, sound, music, then startGame. False when the device
-// could not be opened (nothing after it has run then).
-bool runStartup(const StartupOptions& options);
+enum class StartupResult { Ok, NoDevice };
+
+// Settings, device, sound, music, then startGame. Nothing after a failed
+// step has run.
+StartupResult runStartup(const StartupOptions& options);
+// One line for the user about a failed start-up.
+const char* startupFailureText(StartupResult result);
 
 // The second half: seeds, textures and glyphs, buffers and projection,
 // scratch bodies, bout clock, the first bout.

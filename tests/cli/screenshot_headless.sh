@@ -22,4 +22,12 @@ set +e
 rc=$?
 set -e
 [ "$rc" -eq 1 ] || fail "unwritable path gave $rc"
+
+# A mod file that cannot be read stops it before anything is drawn.
+set +e
+"$kelvanto" --screenshot "$work/mod.png" --mod "$work/no-such-mod.kvd" 2> "$work/err"
+rc=$?
+set -e
+[ "$rc" -eq 2 ] || fail "unreadable mod gave $rc"
+[ ! -e "$work/mod.png" ] || fail "a frame was written despite the unreadable mod"
 echo ok

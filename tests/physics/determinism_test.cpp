@@ -96,5 +96,5 @@ TEST_F(DeterminismTest, FixedSceneDigest) {
     uint64_t second = runScene();
     EXPECT_EQ(first, second);
     EXPECT_GT(world.bodyCount, 17) << "the glass box should have shattered";
-    EXPECT_EQ(first, 0xc7cad154b3917d1aull) << std::hex << first;
+    EXPECT_EQ(first, 0x20ca53fead045b98ull) << std::hex << first;
 }

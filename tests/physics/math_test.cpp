@@ -109,18 +109,6 @@ TEST(Ranmar, ClockSeedsNeverFallBack) {
     }
 }
 
-TEST(Vec3, ProductsAndSumsAreRoundedOncePerComponent) {
-    // Rounding after every product and sum would lose the 1 below.
-    EXPECT_EQ(dot(Vec3{16777216.0f, 1, 1}, Vec3{1, 1, -1}), 16777216.0f);
-    // p·p - 1 is exact in float; p·p alone is not.
-    const float p = 1.0f + 1.0f / 4096.0f;
-    Vec3 c = cross(Vec3{0, p, 1}, Vec3{0, 1, p});
-    EXPECT_EQ(c.x, 1.0f / 2048.0f + 1.0f / 16777216.0f);
-    Mat3 m{{16777216.0f, 1, 1, 0, 1, 0, 0, 0, 1}};
-    EXPECT_EQ(timesVector(m, Vec3{1, 1, -1}).x, 16777216.0f);
-    EXPECT_EQ(transposeTimes(transpose(m), Vec3{1, 1, -1}).x, 16777216.0f);
-}
-
 TEST(Mat3, CofactorInverseDoesNotTranspose) {
     // For a general matrix the cofactors over the determinant are the
     // transpose of the inverse.

@@ -174,3 +174,29 @@ TEST_F(DeviceOnContext, NearPlaneClipsAndDepthTestKeepsTheNearerSurface) {
     draw(quad(0.2f, 0xffffffffu));   // just past the near plane
     EXPECT_EQ(rgb(frame(), frameW / 2, frameH / 2), 0xffffffu);
 }
+
+TEST_F(DeviceOnContext, ZeroOrBrokenSizeTakesTheDesktopSize) {
+    int desktopW = 0, desktopH = 0;
+    ASSERT_TRUE(desktopSize(&desktopW, &desktopH));
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{0, 0}, Size{640, 0}, Size{-640, 480}}) {
+        appliedSettings.width = size.w;
+        appliedSettings.height = size.h;
+        ASSERT_TRUE(createDevice());
+        EXPECT_EQ(deviceWidth, desktopW);
+        EXPECT_EQ(deviceHeight, desktopH);
+        EXPECT_EQ(appliedSettings.width, desktopW);
+        EXPECT_EQ(appliedSettings.height, desktopH);
+        EXPECT_FLOAT_EQ(aspectRatio, static_cast<float>(desktopW) / desktopH);
+    }
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(deviceWidth) * deviceHeight);
+    clearFrame(0x00405060u, 1.0f, 0);
+    ASSERT_TRUE(readFrame(pixels.data()));
+    EXPECT_EQ(pixels.back() & 0xffffff, 0x405060u);
+    appliedSettings.width = frameW;
+    appliedSettings.height = frameH;
+    ASSERT_TRUE(createDevice());
+    createVertexBuffers();
+}
