@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/effect_voices.h"
 #include "platform/music_ring.h"
@@ -47,11 +49,26 @@ void deviceCallback(void*, Uint8* stream, int length) {
     mixEffectVoices(out, frames);
 }
 
+bool openFailed = false;
+std::string failedDriverChoice;
+
 }  // namespace
 
 bool openAudioDevice() {
     if (device != 0) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // Every bout restarts the music; on a machine without a sound device
+    // each failed attempt costs the sound system's whole set-up and leaves a
+    // little memory behind in it, so a failure is not retried until the
+    // driver choice changes.
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    std::string driverChoice = driver ? driver : "";
+    if (openFailed && driverChoice == failedDriverChoice) return false;
+    openFailed = false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        openFailed = true;
+        failedDriverChoice = driverChoice;
+        return false;
+    }
     SDL_AudioSpec want = {};
     want.freq = audioOutputRate;
     want.format = AUDIO_S16SYS;
@@ -64,6 +81,8 @@ bool openAudioDevice() {
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        openFailed = true;
+        failedDriverChoice = driverChoice;
         return false;
     }
     SDL_PauseAudioDevice(device, 0);

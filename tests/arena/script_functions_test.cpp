@@ -31,6 +31,8 @@ const FunctionCase functionCases[] = {
     {"k()={q;}; m(q)={k();}; r = m(4);", "r", all(4)},
     // A parameter hides a global of the same name, only during the call.
     {"q = 10; m(q)={q * 2;}; r = m(4) + q;", "r", all(18)},
+    // ... and assigns to them.
+    {"k2()={q = 5;}; m2(q)={k2(); q;}; r = m2(1);", "r", all(5)},
     {"p3(a,b,c)={vec(a,b,c);}; r = p3(1, 2, 3);", "r", Vec3{1, 2, 3}},
     {"inner(a)={a + 1;}; outer(a)={inner(a * 10);}; r = outer(2);", "r", all(21)},
     {"mk()={made = 3;}; mk(); r = made;", "r", all(3)},

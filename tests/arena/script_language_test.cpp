@@ -1,5 +1,7 @@
 // The reading rules of the arena language: separators, blanks, operands,
 // operators, numbers, calls, names, repeat, definitions and the messages.
+#include <cfenv>
+
 #include "script_fixture.h"
 
 namespace {
@@ -164,6 +166,22 @@ const ErrorCase errorCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ScriptErrors, ::testing::ValuesIn(errorCases));
+
+// Literals are rounded to float in the caller's rounding mode, after the
+// sign is applied: on the game thread (toward minus infinity) 0.1 comes
+// out below a tenth and -0.1 below minus a tenth.
+TEST_F(ScriptTest, LiteralsRoundInTheCurrentModeAfterTheSign) {
+    int mode = std::fegetround();
+    std::fesetround(FE_DOWNWARD);
+    std::string error = compile("a = 0.1; b = -0.1; c = 3");
+    std::fesetround(mode);
+    ASSERT_EQ(error, "");
+    float a = globalValue("a").x, b = globalValue("b").x;
+    EXPECT_LT(a, 0.1f);
+    EXPECT_EQ(a, std::nextafter(0.1f, 0.0f));
+    EXPECT_EQ(b, -0.1f);
+    EXPECT_TRUE(vecNear(globalValue("c"), all(3)));
+}
 
 TEST_F(ScriptTest, EmptyAndBlankScriptsRun) {
     EXPECT_EQ(compile(""), "");

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <thread>
 #include <vector>
+#include <unistd.h>
 
 #include "audio/mixer.h"
 #include "audio/module_stream.h"
@@ -49,6 +50,10 @@ TEST_F(MusicPlayback, NoDeviceMeansNoMusicAndNoError) {
     EXPECT_EQ(mixer.module, nullptr);
     restartMusic(6);
     EXPECT_EQ(mixer.module, nullptr);
+    // The failure is remembered for that driver choice; another choice tries again.
+    EXPECT_FALSE(openAudioDevice());
+    useDriver("dummy");
+    EXPECT_TRUE(openAudioDevice());
 }
 
 TEST_F(MusicPlayback, OutputNeedsTheModuleStream) {
@@ -113,7 +118,7 @@ TEST_F(MusicPlayback, StartingAgainReplacesTheMusic) {
 // The device plays exactly what the mixer renders: the disk driver records
 // it, and it matches an offline render of the same start.
 TEST_F(MusicPlayback, TheDeviceStreamIsTheRenderedMusic) {
-    std::string path = ::testing::TempDir() + "kelvanto_music_stream.raw";
+    std::string path = ::testing::TempDir() + "kelvanto_music_stream_" + std::to_string(getpid()) + ".raw";
     std::remove(path.c_str());
     useDriver("disk");
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
