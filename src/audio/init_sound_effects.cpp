@@ -61,9 +61,13 @@ void shutdownSoundEffects() {
     closeEffectVoices();
 }
 
-bool initSoundEffects() {
-    if (!appliedSettings.soundEnabled) return false;
+bool loadBuiltinSoundEffects(EffectOutput output) {
     EffectImage images[effectSampleCount];
     for (int sample = 0; sample < effectSampleCount; ++sample) images[sample] = builtinEffectImage(sample);
-    return loadSoundEffects(EffectOutput::device, images);
+    return loadSoundEffects(output, images);
+}
+
+bool initSoundEffects() {
+    if (!appliedSettings.soundEnabled) return false;
+    return loadBuiltinSoundEffects(EffectOutput::device);
 }

@@ -39,6 +39,9 @@ extern SoundEffects soundEffects;
 // initSoundEffects runs it with the built-in images on the sound device when
 // sound is on.
 bool loadSoundEffects(EffectOutput output, const EffectImage (&images)[effectSampleCount]);
+// The same with the built-in images; offline renders (a WAV of a run) use
+// it with EffectOutput::offline and mix the voices into their own blocks.
+bool loadBuiltinSoundEffects(EffectOutput output);
 
 // Forgets every buffer and closes the voices (tests; the saver never does).
 void shutdownSoundEffects();

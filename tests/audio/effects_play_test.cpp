@@ -14,11 +14,7 @@ namespace {
 // so every started sound keeps playing until the test mixes it to the end.
 class EffectsPlay : public ::testing::Test {
 protected:
-    void SetUp() override {
-        EffectImage images[effectSampleCount];
-        for (int s = 0; s < effectSampleCount; ++s) images[s] = builtinEffectImage(s);
-        ASSERT_TRUE(loadSoundEffects(EffectOutput::offline, images));
-    }
+    void SetUp() override { ASSERT_TRUE(loadBuiltinSoundEffects(EffectOutput::offline)); }
     void TearDown() override { shutdownSoundEffects(); }
 
     static int slotBuffer(int sample, int slot) { return soundEffects.samples[sample].slots[slot]; }
