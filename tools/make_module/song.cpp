@@ -237,7 +237,7 @@ Pattern ceremony() {
     int volume = 44;
     for (int r : clacks) drums(p, chHyoshigi, r, hyoshigi, "X", volume++);
     line(p, chBell, 0, rin, "D5", 48);
-    line(p, chDrone, 16, drone, "D3", 38);
+    line(p, chDrone, 0, drone, "D3", 38);
     line(p, chDrone, 120, drone, "^", 0);
     for (int bar = 4; bar < 8; ++bar) {
         drums(p, chOdaiko, bar * barRows, odaiko, "X.......x.....o.", 58);
