@@ -75,10 +75,18 @@ std::uint64_t rootWindowId() {
 #endif
 }
 
-void preferOffscreenWithoutDisplay() {
+namespace {
+
+bool displayNamed() {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!display || !display[0]) && (!wayland || !wayland[0])) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    return (display && display[0]) || (wayland && wayland[0]);
+}
+
+}  // namespace
+
+void preferOffscreenWithoutDisplay() {
+    if (!displayNamed()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
 
 bool openWindow(const WindowRequest& request, const char** error) {
@@ -89,6 +97,13 @@ bool openWindow(const WindowRequest& request, const char** error) {
         return false;
     }
     if (request.kind == WindowKind::Offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Without a display SDL would quietly pick its offscreen driver, and a
+    // saver nobody can see would run forever. An explicit driver is obeyed.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (request.kind != WindowKind::Offscreen && !displayNamed() && !(driver && driver[0])) {
+        *error = "no display to show the saver on (DISPLAY is not set)";
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = fail("cannot start video");
         return false;

@@ -66,7 +66,7 @@ protected:
         const char* old = std::getenv("XDG_CONFIG_HOME");
         saved = old ? old : "";
         hadValue = old != nullptr;
-        std::string home = ::testing::TempDir() + "mod-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+        std::string home = ::testing::TempDir() + "mod-config-" + std::to_string(getpid());
         setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     }
     void TearDown() override {

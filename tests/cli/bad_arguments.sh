@@ -1,4 +1,5 @@
-# Bad arguments: one line of error, the usage, exit status 2, nothing started.
+# Bad arguments: one line of error, the usage, exit status 2, nothing started;
+# and the host modes refuse to run without a display.
 source "$(dirname "$0")/common.inc"
 
 while IFS= read -r line; do
@@ -25,4 +26,14 @@ CASES
 
 "$kelvanto" --version | grep -Eq '^kelvanto [0-9]+\.[0-9]+' || fail "--version"
 "$kelvanto" --help | grep -q -- "--screenshot FILE.png" || fail "--help"
+# The host modes need a display: without one they say so instead of
+# running unseen.
+for mode in /s --window; do
+  set +e
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$kelvanto" $mode > /dev/null 2> "$work/err"
+  rc=$?
+  set -e
+  [ "$rc" -eq 1 ] || fail "$mode without a display exited $rc"
+  grep -q "no display" "$work/err" || fail "$mode without a display said: $(cat "$work/err")"
+done
 echo ok

@@ -14,8 +14,19 @@ export XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy
 fail() { echo "FAIL: $*"; exit 1; }
 # Mean brightness (0..1) of a window's contents.
 brightness() { import -window "$1" -colorspace gray -format '%[fx:mean]' info: 2> /dev/null; }
-# The bout fades in from black to the dark blue clear colour within a second.
+# The bout fades in from black to the dark blue clear colour within a second
+# of the first frame; start-up may take a while on a loaded machine.
 is_drawn() { awk -v b="$1" 'BEGIN { exit !(b > 0.02 && b < 0.9) }'; }
+wait_drawn() {
+  local b=""
+  for _ in $(seq 60); do
+    kill -0 "$2" 2> /dev/null || fail "$3 exited by itself"
+    b=$(brightness "$1")
+    is_drawn "$b" && return 0
+    sleep 0.5
+  done
+  fail "$3 not drawn (brightness $b)"
+}
 
 # Preview: the host's white window shows the saver and input does not end it.
 python3 "$here/x11_host_window.py" 320 240 > "$work/host-id" &
@@ -25,10 +36,7 @@ wid=$(cat "$work/host-id")
 [ "$(brightness "$wid")" != "" ] || fail "no host window"
 "$bin" /p "$((wid))" &
 saver=$!
-sleep 3
-kill -0 "$saver" 2> /dev/null || fail "preview exited by itself"
-b=$(brightness "$wid")
-is_drawn "$b" || fail "preview window not drawn (brightness $b)"
+wait_drawn "$wid" "$saver" "preview"
 xdotool mousemove --window "$wid" 10 10 mousemove --window "$wid" 200 150 click 1 key space
 sleep 1
 kill -0 "$saver" 2> /dev/null || fail "input in the preview window ended it"
@@ -43,20 +51,14 @@ for _ in $(seq 100); do [ -s "$work/host-id2" ] && break; sleep 0.05; done
 wid=$(cat "$work/host-id2")
 XSCREENSAVER_WINDOW=$wid "$bin" &
 saver=$!
-sleep 3
-kill -0 "$saver" 2> /dev/null || fail "XSCREENSAVER_WINDOW run exited by itself"
-b=$(brightness "$wid")
-is_drawn "$b" || fail "XSCREENSAVER_WINDOW window not drawn (brightness $b)"
+wait_drawn "$wid" "$saver" "XSCREENSAVER_WINDOW run"
 kill "$saver"; wait "$saver" 2> /dev/null || true
 kill "$host"
 
 # -root: the root window shows the saver.
 "$bin" -root &
 saver=$!
-sleep 3
-kill -0 "$saver" 2> /dev/null || fail "-root exited by itself"
-b=$(brightness root)
-is_drawn "$b" || fail "root window not drawn (brightness $b)"
+wait_drawn root "$saver" "-root"
 kill "$saver"; wait "$saver" 2> /dev/null || true
 
 echo "host modes: all checks passed"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -17,8 +18,10 @@ namespace {
 class SettingsStore : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Other test runs on the machine use the same names: the process id
+        // keeps the directories apart.
         home = std::filesystem::temp_directory_path() /
-               ("kv-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("kv-settings-" + std::to_string(getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(home);
         setenv("XDG_CONFIG_HOME", home.c_str(), 1);
@@ -146,7 +149,7 @@ TEST_F(SettingsStore, SaveThatCannotCreateTheDirectoryReportsFailure) {
 }
 
 TEST(ValueStore, LongerValueReportsMoreThanCapacityAndCopiesNothing) {
-    auto home = std::filesystem::temp_directory_path() / "kv-value-store-long";
+    auto home = std::filesystem::temp_directory_path() / ("kv-value-store-long-" + std::to_string(getpid()));
     std::filesystem::remove_all(home);
     setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     std::vector<unsigned char> big(1000, 0xab);
