@@ -28,9 +28,13 @@ LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
 
 if command -v clang++ > /dev/null && ls fuzz/*.cpp > /dev/null 2>&1; then
   echo "== fuzz targets"
+  # Everything in this build carries the sanitizers and the fuzzer's
+  # coverage; only the fuzz targets are linked.
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKELVANTO_FUZZ=ON -DKELVANTO_TESTS=OFF -DKELVANTO_BENCH=OFF > /dev/null
-  cmake --build build-fuzz -j "$jobs"
+    -DKELVANTO_FUZZ=ON -DKELVANTO_SANITIZE=ON -DKELVANTO_TESTS=OFF -DKELVANTO_BENCH=OFF > /dev/null
+  targets=()
+  for source in fuzz/*.cpp; do targets+=("fuzz_$(basename "$source" .cpp)"); done
+  cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"
   seconds="${FUZZ_SECONDS:-60}"
   pids=()
   for target in build-fuzz/fuzz/fuzz_*; do
