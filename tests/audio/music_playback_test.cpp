@@ -78,7 +78,14 @@ TEST_F(MusicPlayback, TheThreadKeepsTheRingAhead) {
     ASSERT_GT(builtinModuleSize(), 0u);
     startMusic(3);
     ASSERT_NE(mixer.module, nullptr);
-    EXPECT_EQ(mixer.writeIndex, 0) << "two seconds rendered up front";
+    {
+        // Two seconds are rendered up front, so the thread only renders the
+        // chunks the device has already played; it may have begun by now.
+        int written = mixer.writeIndex;
+        std::uint64_t played = musicRingPlayedBytes();
+        int playChunk = static_cast<int>((played / 4) % mixer.ringFrames) / mixer.chunkFrames;
+        EXPECT_LE(written, playChunk + 1) << "two seconds rendered up front";
+    }
     waitMs(300);
     // Every chunk the device has passed is rendered again: writeIndex
     // follows the play position (read after it, so it cannot be ahead).
