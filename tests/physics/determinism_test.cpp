@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/fnv_digest.h"
 #include "physics/ranmar.h"
 #include "physics_fixture.h"
 
@@ -54,11 +55,8 @@ void buildScene() {
 }
 
 uint64_t digest() {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, size_t size) {
-        const unsigned char* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    };
+    FnvDigest h;
+    auto mix = [&h](const void* data, size_t size) { h.mix(data, size); };
     mix(&world.bodyCount, sizeof world.bodyCount);
     for (int i = 0; i < world.bodyCount; ++i) {
         const Body& b = world.bodies[i];
@@ -69,7 +67,7 @@ uint64_t digest() {
         mix(&b.removed, 1);
         mix(&b.asleep, 1);
     }
-    return h;
+    return h.value;
 }
 
 uint64_t runScene() {

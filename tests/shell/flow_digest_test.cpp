@@ -12,6 +12,7 @@
 #include <cfenv>
 #include <cstdint>
 
+#include "common/fnv_digest.h"
 #include "physics/body.h"
 #include "physics/joint.h"
 #include "physics/ranmar.h"
@@ -26,11 +27,8 @@ namespace {
 constexpr int flowTicks = 1500;
 
 uint64_t worldDigest() {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, size_t size) {
-        const unsigned char* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    };
+    FnvDigest h;
+    auto mix = [&h](const void* data, size_t size) { h.mix(data, size); };
     mix(&world.bodyCount, sizeof world.bodyCount);
     for (int i = 0; i < world.bodyCount; ++i) {
         const Body& b = world.bodies[i];
@@ -42,7 +40,7 @@ uint64_t worldDigest() {
     }
     mix(&GameState, sizeof GameState);
     mix(score, sizeof score);
-    return h;
+    return h.value;
 }
 
 struct FlowResult {
