@@ -8,6 +8,7 @@
 #include "platform/window.h"
 #include "render/device.h"
 #include "screensaver/frames_soundtrack.h"
+#include "screensaver/offscreen_tool.h"
 #include "screensaver/tools.h"
 #include "shell/run_frame.h"
 #include "shell/startup.h"
@@ -18,28 +19,6 @@ std::string frameFileName(const std::string& directory, int index) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06d.png", index);
     return (std::filesystem::path(directory) / name).string();
-}
-
-bool openOffscreen(const Options& options) {
-    WindowRequest request;
-    request.kind = WindowKind::Offscreen;
-    request.width = options.width;
-    request.height = options.height;
-    const char* error = nullptr;
-    if (openWindow(request, &error)) return true;
-    std::fprintf(stderr, "kelvanto: %s\n", error ? error : "cannot open an offscreen context");
-    return false;
-}
-
-bool startOffscreen(const Options& options) {
-    StartupOptions startup;
-    startup.seedGiven = options.seedGiven;
-    startup.seedClock = options.seed;
-    startup.detail = options.detail;
-    startup.width = options.width;
-    startup.height = options.height;
-    startup.sound = false;
-    return runStartup(startup) == StartupResult::Ok;
 }
 
 }  // namespace
@@ -54,12 +33,7 @@ int runFramesTool(const Options& options) {
         std::fprintf(stderr, "kelvanto: cannot create directory %s\n", options.path.c_str());
         return 1;
     }
-    if (!openOffscreen(options)) return 1;
-    if (!startOffscreen(options)) {
-        std::fprintf(stderr, "kelvanto: cannot open the render device\n");
-        closeWindow();
-        return 1;
-    }
+    if (!startOffscreenTool(options)) return 1;
     FramesSoundtrack track;
     bool withSound = !options.wavFile.empty();
     if (withSound && !beginSoundtrack(track)) {

@@ -4,6 +4,7 @@
 #include "platform/image_file.h"
 #include "platform/window.h"
 #include "render/device.h"
+#include "screensaver/offscreen_tool.h"
 #include "screensaver/tools.h"
 #include "shell/run_frame.h"
 #include "shell/startup.h"
@@ -18,28 +19,7 @@ constexpr int defaultScreenshotTicks = 600;
 // Start-up on an offscreen context of the requested size, N ticks with only
 // the last one rendered, then the frame as a PNG.
 int runScreenshotTool(const Options& options) {
-    WindowRequest request;
-    request.kind = WindowKind::Offscreen;
-    request.width = options.width;
-    request.height = options.height;
-    const char* error = nullptr;
-    if (!openWindow(request, &error)) {
-        std::fprintf(stderr, "kelvanto: %s\n", error);
-        return 1;
-    }
-    StartupOptions startup;
-    startup.seedGiven = options.seedGiven;
-    startup.seedClock = options.seed;
-    startup.detail = options.detail;
-    startup.width = options.width;
-    startup.height = options.height;
-    startup.sound = false;
-    StartupResult started = runStartup(startup);
-    if (started != StartupResult::Ok) {
-        std::fprintf(stderr, "kelvanto: %s\n", startupFailureText(started));
-        closeWindow();
-        return 1;
-    }
+    if (!startOffscreenTool(options)) return 1;
     std::int64_t ticks = options.ticksGiven ? options.ticks : defaultScreenshotTicks;
     for (std::int64_t tick = 1; tick <= ticks; ++tick) runFrame(tick == ticks);
     // With no ticks the frame shows the state right after start-up.

@@ -1,0 +1,32 @@
+#include "screensaver/offscreen_tool.h"
+
+#include <cstdio>
+
+#include "platform/window.h"
+#include "shell/startup.h"
+
+bool startOffscreenTool(const Options& options) {
+    WindowRequest request;
+    request.kind = WindowKind::Offscreen;
+    request.width = options.width;
+    request.height = options.height;
+    const char* error = nullptr;
+    if (!openWindow(request, &error)) {
+        std::fprintf(stderr, "kelvanto: %s\n", error ? error : "cannot open an offscreen context");
+        return false;
+    }
+    StartupOptions startup;
+    startup.seedGiven = options.seedGiven;
+    startup.seedClock = options.seed;
+    startup.detail = options.detail;
+    startup.width = options.width;
+    startup.height = options.height;
+    startup.sound = false;
+    StartupResult started = runStartup(startup);
+    if (started != StartupResult::Ok) {
+        std::fprintf(stderr, "kelvanto: %s\n", startupFailureText(started));
+        closeWindow();
+        return false;
+    }
+    return true;
+}
