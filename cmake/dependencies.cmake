@@ -1,24 +1,33 @@
-find_package(PkgConfig REQUIRED)
+# Dependencies of every build; each platform's own libraries are found by
+# src/platform/<platform>/platform.cmake.
 find_package(Threads REQUIRED)
-find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-pkg_check_modules(GTK3 IMPORTED_TARGET gtk+-3.0)
-pkg_check_modules(OPENMPT IMPORTED_TARGET libopenmpt)
-pkg_check_modules(LIBXMP IMPORTED_TARGET libxmp)
-
-find_path(GSM_INCLUDE_DIR gsm.h PATH_SUFFIXES gsm)
-find_library(GSM_LIBRARY gsm)
-if(NOT GSM_INCLUDE_DIR OR NOT GSM_LIBRARY)
-  message(FATAL_ERROR "libgsm not found: run scripts/setup.sh")
+# Which implementation of src/platform/ this build links: one folder.
+if(EMSCRIPTEN)
+  set(KELVANTO_PLATFORM web)
+elseif(WIN32)
+  set(KELVANTO_PLATFORM win32)
+else()
+  set(KELVANTO_PLATFORM linux)
 endif()
-add_library(gsm_lib INTERFACE)
-target_include_directories(gsm_lib INTERFACE ${GSM_INCLUDE_DIR})
-target_link_libraries(gsm_lib INTERFACE ${GSM_LIBRARY})
 
-find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb)
+if(KELVANTO_PLATFORM STREQUAL "linux")
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(OPENMPT IMPORTED_TARGET libopenmpt)
+  pkg_check_modules(LIBXMP IMPORTED_TARGET libxmp)
+
+  find_path(GSM_INCLUDE_DIR gsm.h PATH_SUFFIXES gsm)
+  find_library(GSM_LIBRARY gsm)
+  if(NOT GSM_INCLUDE_DIR OR NOT GSM_LIBRARY)
+    message(FATAL_ERROR "libgsm not found: run scripts/setup.sh")
+  endif()
+  add_library(gsm_lib INTERFACE)
+  target_include_directories(gsm_lib INTERFACE ${GSM_INCLUDE_DIR})
+  target_link_libraries(gsm_lib INTERFACE ${GSM_LIBRARY})
+endif()
+
+# stb_image_write is header-only: every platform takes it from the host.
+find_path(STB_INCLUDE_DIR stb_image_write.h PATHS /usr/include PATH_SUFFIXES stb NO_CMAKE_FIND_ROOT_PATH)
 if(NOT STB_INCLUDE_DIR)
   message(FATAL_ERROR "stb_image_write.h not found: run scripts/setup.sh")
 endif()

@@ -1,7 +1,7 @@
 // The render device over OpenGL 3.3 core (see render/device.h for the
 // conventions it converts).
 #define GL_GLEXT_PROTOTYPES 1
-#include "platform/gl_device_state.h"
+#include "platform/linux/gl_device_state.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 // The render states of render/render_states.h over OpenGL 3.3 core: four
 // tiny shader programs stand in for the texture-stage set-ups.
 #define GL_GLEXT_PROTOTYPES 1
-#include "platform/gl_device_state.h"
+#include "platform/linux/gl_device_state.h"
 
 #include <cstdio>
 
