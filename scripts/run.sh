@@ -3,7 +3,7 @@
 # arguments to override, for example: scripts/run.sh /s).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh linux
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build -j "$(nproc)" --target kelvanto
 if [ $# -eq 0 ]; then set -- --window; fi

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the tools need.
-# Safe to run again: apt-get skips what is already installed.
+# Installs the Debian packages a part of the work needs; with no argument,
+# everything the builds, the tests and the tools need.
+#   setup.sh [linux] [windows] [web] [host] [bench] [all]
+#     linux    the Linux build, its unit, command-line and image tests, the
+#              sanitizer and fuzz builds
+#     windows  the mingw-w64 cross build, wine to run it, NSIS for the installer
+#     web      Emscripten and Chromium for the browser build and its tests
+#     host     xscreensaver and the Debian packaging tools
+#     bench    what the benchmarks compare against
+# Safe to run again: packages already installed are skipped.
 set -euo pipefail
 
-packages=(
+linux=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
   xvfb xauth x11-utils xdotool imagemagick
@@ -14,6 +22,25 @@ packages=(
   libopenmpt-dev openmpt123 libxmp-dev
   python3
 )
+windows=(g++-mingw-w64-x86-64-posix wine64 wine nsis fonts-liberation libstb-dev xvfb xauth xdotool imagemagick)
+web=(emscripten node-acorn chromium fonts-liberation fonts-dejavu-core)
+host=(xscreensaver xscreensaver-gl lintian dpkg-dev fakeroot file)
+bench=(libbullet-dev)
+
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(all)
+packages=()
+for group in "${groups[@]}"; do
+  case "$group" in
+    linux) packages+=("${linux[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
+    web) packages+=("${web[@]}") ;;
+    host) packages+=("${host[@]}") ;;
+    bench) packages+=("${bench[@]}") ;;
+    all) packages+=("${linux[@]}" "${windows[@]}" "${web[@]}" "${host[@]}" "${bench[@]}") ;;
+    *) echo "setup.sh: unknown group: $group (linux, windows, web, host, bench, all)" >&2; exit 2 ;;
+  esac
+done
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
@@ -26,5 +53,5 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -q
-  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends $(printf '%s\n' "${missing[@]}" | sort -u)
 fi

@@ -55,4 +55,12 @@ if command -v clang++ > /dev/null && ls fuzz/*.cpp > /dev/null 2>&1; then
   [ "$failed" -eq 0 ] || exit 1
   echo "fuzz targets ran ${seconds}s each without a finding"
 fi
+# The other platforms and hosts, each a script of its own:
+# scripts/test-<stage>.sh, run in this order when present.
+for stage in tsan host windows web; do
+  if [ -f "scripts/test-$stage.sh" ]; then
+    echo "== $stage"
+    bash "scripts/test-$stage.sh"
+  fi
+done
 echo "all tests passed"
