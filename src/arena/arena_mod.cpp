@@ -1,27 +1,25 @@
 #include "arena/arena_mod.h"
 
-#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 char modBuffer[modBufferSize];
-char loadBuffer[modBufferSize];
 const char* loadedText = nullptr;
 
 }  // namespace
 
 // Read into a buffer of its own first, so that a file that fails half way
-// (a directory, an I/O error) leaves the earlier text whole.
-bool loadArenaMod(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    size_t got = std::fread(loadBuffer, 1, maxModTextBytes, file);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return false;
-    std::memcpy(modBuffer, loadBuffer, got);
-    modBuffer[got] = 0;
+// (an I/O error) leaves the earlier text whole. A longer file is cut at the
+// limit, like any other text: that is not a failure.
+bool loadArenaMod(const char* path, FileReadStatus* status) {
+    std::vector<unsigned char> bytes;
+    FileReadStatus read = readRegularFile(path, maxModTextBytes, bytes);
+    if (status) *status = read;
+    if (read != FileReadStatus::ok && read != FileReadStatus::tooLarge) return false;
+    if (!bytes.empty()) std::memcpy(modBuffer, bytes.data(), bytes.size());
+    modBuffer[bytes.size()] = 0;
     loadedText = modBuffer;
     return true;
 }

@@ -12,7 +12,7 @@ constexpr int maxModPathBytes = 4096;
 
 }  // namespace
 
-bool useArenaModFile(const std::string& path) { return loadArenaMod(path.c_str()); }
+bool useArenaModFile(const std::string& path, FileReadStatus* status) { return loadArenaMod(path.c_str(), status); }
 
 bool loadArenaModFile(const char* path) { return loadArenaMod(path); }
 

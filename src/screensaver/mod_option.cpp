@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "arena/arena_mod.h"
+#include "screensaver/tools.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ bool applyArenaModChoice(const Options& options) {
     // A stored choice whose file has gone missing leaves the default ring.
     if (isHostMode(options.mode)) loadStoredArenaMod();
     if (options.modFile.empty() || !buildsArenas(options.mode)) return true;
-    if (useArenaModFile(options.modFile)) return true;
-    std::fprintf(stderr, "kelvanto: cannot read mod file %s\n", options.modFile.c_str());
+    FileReadStatus status = FileReadStatus::ok;
+    if (useArenaModFile(options.modFile, &status)) return true;
+    reportUnreadable("mod file", options.modFile, status);
     return false;
 }

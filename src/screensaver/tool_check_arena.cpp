@@ -84,8 +84,9 @@ void printJson(int steps) {
 // The arena of a mod exactly as a bout builds it, without wrestlers; then,
 // if asked, N world steps with the bout clock advancing as in the saver.
 int runCheckArenaTool(const Options& options) {
-    if (!loadArenaMod(options.path.c_str())) {
-        std::fprintf(stderr, "kelvanto: cannot read %s\n", options.path.c_str());
+    FileReadStatus status = FileReadStatus::ok;
+    if (!loadArenaMod(options.path.c_str(), &status)) {
+        reportUnreadable("", options.path, status);
         return 2;
     }
     loadFpuControlWord();
@@ -106,5 +107,5 @@ int runCheckArenaTool(const Options& options) {
     }
     if (options.json) printJson(options.steps);
     else printPlain();
-    return 0;
+    return finishOutput(stdout, "standard output") ? 0 : 1;
 }

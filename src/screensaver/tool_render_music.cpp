@@ -1,7 +1,5 @@
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,13 +13,9 @@ namespace {
 
 // An hour is 635 MB of PCM, held in memory before it is written.
 constexpr double maxSeconds = 3600.0;
-
-bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+// Far above any module a tracker writes (the format's own limits allow
+// about this much sample data in practice); a bigger file is not one.
+constexpr std::size_t maxModuleBytes = 64u << 20;
 
 }  // namespace
 
@@ -36,8 +30,13 @@ int runRenderMusicTool(const Options& options) {
     std::string name = "the built-in module";
     if (!options.moduleFile.empty()) {
         name = options.moduleFile;
-        if (!readFile(options.moduleFile, file)) {
-            std::fprintf(stderr, "kelvanto: cannot read %s\n", options.moduleFile.c_str());
+        FileReadStatus status = readRegularFile(options.moduleFile.c_str(), maxModuleBytes, file);
+        if (status == FileReadStatus::tooLarge) {
+            std::fprintf(stderr, "kelvanto: %s cannot be played: larger than 64 MiB\n", name.c_str());
+            return 1;
+        }
+        if (status != FileReadStatus::ok) {
+            reportUnreadable("", options.moduleFile, status);
             return 2;
         }
         installMemoryModuleStream(file.data(), file.size());

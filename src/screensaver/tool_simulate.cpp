@@ -141,8 +141,9 @@ int runSimulateTool(const Options& options) {
             return 1;
         }
     }
-    if (!options.modFile.empty() && !useArenaModFile(options.modFile)) {
-        std::fprintf(stderr, "kelvanto: cannot read mod file %s\n", options.modFile.c_str());
+    FileReadStatus modStatus = FileReadStatus::ok;
+    if (!options.modFile.empty() && !useArenaModFile(options.modFile, &modStatus)) {
+        reportUnreadable("mod file", options.modFile, modStatus);
         return 2;
     }
     // Nothing is played: the music restarts of every bout stay silent.
@@ -186,6 +187,6 @@ int runSimulateTool(const Options& options) {
         std::fprintf(out, "null,");
     }
     std::fprintf(out, "\"ticksPerSecond\":%.1f,\"wallSeconds\":%.3f}\n", wall > 0 ? static_cast<double>(ticksDone) / wall : 0.0, wall);
-    if (out != stdout) std::fclose(out);
+    if (!finishOutput(out, options.jsonFile.empty() ? "standard output" : options.jsonFile)) return 1;
     return exitCode;
 }

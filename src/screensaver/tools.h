@@ -1,5 +1,9 @@
 #pragma once
 // The headless tools. Each returns the process exit status.
+#include <cstdio>
+#include <string>
+
+#include "platform/file_read.h"
 #include "screensaver/options.h"
 
 int runSimulateTool(const Options& options);
@@ -12,3 +16,11 @@ int runDumpEffectsTool(const Options& options);
 
 // For tools whose subsystem is not built yet.
 int toolNotAvailable(const char* name);
+
+// One line on stderr: "kelvanto: cannot read WHAT PATH: reason".
+void reportUnreadable(const char* what, const std::string& path, FileReadStatus status);
+
+// Flushes and (unless it is stdout) closes a tool's output stream, checking
+// both and every earlier write: false, after one line naming the file, when
+// anything was lost (a full disk, a closed pipe).
+bool finishOutput(std::FILE* out, const std::string& name);

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "arena/arena_mod.h"
+#include "common/file_kinds.h"
 #include "script_fixture.h"
 
 namespace {
@@ -96,6 +97,39 @@ TEST_F(StoredModPath, AnEmptyChoiceMeansTheDefaultRing) {
     ASSERT_TRUE(loadArenaMod(writeFile("before.kvd", "before=1;").c_str()));
     loadStoredArenaMod();
     EXPECT_STREQ(arenaText(), "before=1;");
+}
+
+// A mod that is not a regular file leaves the earlier text; a huge sparse
+// one is cut at the limit like any long file, and its zeros make it empty.
+TEST(ArenaMod, EveryFileKindGivesItsFallback) {
+    for (const FileKindCase& c : fileKinds()) {
+        ASSERT_TRUE(loadArenaMod(writeFile("before-kind.kvd", "kept=1;").c_str()));
+        std::string path = ::testing::TempDir() + "kind.kvd";
+        makeFileKind(c.kind, path);
+        bool sparse = c.kind == FileKind::hugeSparse;
+        EXPECT_EQ(loadArenaMod(path.c_str()), sparse) << c.name;
+        EXPECT_STREQ(arenaText(), sparse ? "" : "kept=1;") << c.name;
+        std::filesystem::remove_all(path);
+    }
+}
+
+TEST_F(StoredModPath, EveryKindOfStoredValueOrStoredFileLeavesTheTextAlone) {
+    std::string valuePath = std::string(std::getenv("XDG_CONFIG_HOME")) + "/Drelix/Kelvanto/modfile";
+    std::string target = ::testing::TempDir() + "stored-kind.kvd";
+    for (const FileKindCase& c : fileKinds()) {
+        // The value itself of that kind: no path is stored.
+        makeFileKind(c.kind, valuePath);
+        EXPECT_EQ(storedArenaModPath(), "") << c.name;
+        // A stored path naming that kind: the start-up keeps what it had.
+        std::filesystem::remove_all(valuePath);
+        ASSERT_TRUE(storeArenaModPath(target));
+        makeFileKind(c.kind, target);
+        ASSERT_TRUE(loadArenaMod(writeFile("before-stored.kvd", "kept=1;").c_str()));
+        loadStoredArenaMod();
+        EXPECT_STREQ(arenaText(), c.kind == FileKind::hugeSparse ? "" : "kept=1;") << c.name;
+        std::filesystem::remove_all(target);
+    }
+    std::filesystem::remove_all(valuePath);
 }
 
 TEST(ArenaMod, UseArenaModFileReportsAnUnreadableFile) {

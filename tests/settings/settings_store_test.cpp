@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_kinds.h"
 #include "platform/value_store.h"
 #include "settings/settings.h"
 
@@ -146,6 +149,61 @@ TEST_F(SettingsStore, SaveThatCannotCreateTheDirectoryReportsFailure) {
     EXPECT_FALSE(saveSettings());
     loadSettings();
     expectDefaults();
+}
+
+TEST_F(SettingsStore, EveryKindOfStoredValueLoadsTheDefaults) {
+    for (const FileKindCase& c : fileKinds()) {
+        makeFileKind(c.kind, file().string());
+        editedSettings = Settings{1, 2, 3, 4, 3, 0};
+        loadSettings();
+        SCOPED_TRACE(c.name);
+        expectDefaults();
+        std::filesystem::remove_all(file());
+    }
+}
+
+// A save killed between write and rename leaves NAME.tmp-PID behind; the
+// next save removes those whose process is gone or is not one of ours, and
+// keeps the rest.
+TEST_F(SettingsStore, SaveRemovesTemporariesOfSavesThatCanNoLongerFinish) {
+    std::filesystem::path dir = file().parent_path();
+    std::filesystem::create_directories(dir);
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    // A live process of ours (this very program), as if in the middle of its save.
+    pid_t alive = fork();
+    if (alive == 0) {
+        pause();
+        _exit(0);
+    }
+    // Alive, but another program now holds the PID.
+    pid_t other = fork();
+    if (other == 0) {
+        execlp("sleep", "sleep", "60", static_cast<char*>(nullptr));
+        _exit(1);
+    }
+    for (int i = 0; i < 200 && std::filesystem::read_symlink("/proc/" + std::to_string(other) + "/exe").filename() != "sleep"; ++i)
+        usleep(5000);
+    const std::string staleDead = "configf.tmp-" + std::to_string(gone);
+    const std::string staleOther = "configf.tmp-" + std::to_string(other);
+    const std::string busy = "configf.tmp-" + std::to_string(alive);
+    const std::string foreign[] = {"configf.tmp-12ab", "configf.tmp-", "other.tmp-" + std::to_string(gone)};
+    for (const std::string& name : {staleDead, staleOther, busy, foreign[0], foreign[1], foreign[2]})
+        std::ofstream(dir / name) << "partial";
+    store(record({800, 600, 32, 60, 1, 1}));
+    editedSettings = Settings{1024, 768, 32, 0, 3, 1};
+    ASSERT_TRUE(saveSettings());
+    for (pid_t child : {alive, other}) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / staleDead));
+    EXPECT_FALSE(std::filesystem::exists(dir / staleOther));
+    EXPECT_TRUE(std::filesystem::exists(dir / busy));
+    for (const std::string& name : foreign) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    loadSettings();
+    EXPECT_EQ(editedSettings.width, 1024);
 }
 
 TEST(ValueStore, LongerValueReportsMoreThanCapacityAndCopiesNothing) {

@@ -1,11 +1,19 @@
 #include "platform/value_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <string>
+#include <cerrno>
+#include <climits>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/file_read.h"
 #include "platform/paths.h"
 
 namespace {
@@ -22,28 +30,58 @@ bool writeAll(int fd, const unsigned char* bytes, int length) {
     return true;
 }
 
+std::string executableOf(const std::string& pid) {
+    char target[PATH_MAX];
+    ssize_t n = readlink(("/proc/" + pid + "/exe").c_str(), target, sizeof target - 1);
+    return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+}
+
+// A save may still be under way in another of our processes: its
+// temporary stays. A PID that is gone, or now names some other program,
+// left its temporary behind when it was killed between write and rename.
+bool savingProcessAlive(const std::string& pid) {
+    if (pid == std::to_string(getpid())) return true;
+    pid_t id = static_cast<pid_t>(std::stol(pid));
+    if (kill(id, 0) != 0 && errno == ESRCH) return false;
+    std::string theirs = executableOf(pid);
+    return theirs.empty() || theirs == executableOf("self");
+}
+
+// Removes NAME.tmp-PID files of saves that can no longer finish. Only names
+// of exactly that form are touched.
+void removeStaleTemporaries(const std::string& directory, const char* name) {
+    DIR* dir = opendir(directory.c_str());
+    if (!dir) return;
+    std::string prefix = std::string(name) + ".tmp-";
+    while (dirent* entry = readdir(dir)) {
+        std::string file = entry->d_name;
+        if (file.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string pid = file.substr(prefix.size());
+        if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (!savingProcessAlive(pid)) unlink((directory + "/" + file).c_str());
+    }
+    closedir(dir);
+}
+
 }  // namespace
 
+// A value that is a FIFO, device or directory, or cannot be read, counts as
+// missing: the caller's defaults stand.
 int readStoredValue(const char* name, void* buffer, int capacity) {
-    std::FILE* file = std::fopen(valuePath(name).c_str(), "rb");
-    if (!file) return -1;
-    // Read one byte more than fits so a longer value is recognised as such.
-    std::string bytes;
-    char chunk[256];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() <= static_cast<size_t>(capacity))
-        bytes.append(chunk, got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return -1;
+    if (capacity < 0) return -1;
+    // One byte more than fits, so a longer value is recognised as such.
+    std::vector<unsigned char> bytes;
+    FileReadStatus status = readRegularFile(valuePath(name).c_str(), static_cast<size_t>(capacity) + 1, bytes);
+    if (status != FileReadStatus::ok && status != FileReadStatus::tooLarge) return -1;
     int length = static_cast<int>(bytes.size());
-    if (length <= capacity) bytes.copy(static_cast<char*>(buffer), bytes.size());
+    if (length <= capacity && length > 0) std::memcpy(buffer, bytes.data(), bytes.size());
     return length;
 }
 
 bool writeStoredValue(const char* name, const void* bytes, int length) {
     std::string directory = settingsDirectory();
     if (!makeDirectories(directory)) return false;
+    removeStaleTemporaries(directory, name);
     std::string finalPath = valuePath(name);
     std::string tempPath = finalPath + ".tmp-" + std::to_string(getpid());
     int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -1,5 +1,6 @@
 #include "platform/image_file.h"
 
+#include <cstdio>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -7,6 +8,21 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
+
+namespace {
+
+struct PngSink {
+    std::FILE* file;
+    bool ok;
+};
+
+void writeToFile(void* context, void* data, int size) {
+    auto* sink = static_cast<PngSink*>(context);
+    if (sink->ok && std::fwrite(data, 1, static_cast<size_t>(size), sink->file) != static_cast<size_t>(size))
+        sink->ok = false;
+}
+
+}  // namespace
 
 bool writePng(const std::string& path, const std::uint32_t* pixels, int width, int height, bool keepAlpha) {
     if (width <= 0 || height <= 0) return false;
@@ -20,5 +36,13 @@ bool writePng(const std::string& path, const std::uint32_t* pixels, int width, i
         out[2] = static_cast<unsigned char>(p);
         if (keepAlpha) out[3] = static_cast<unsigned char>(p >> 24);
     }
-    return stbi_write_png(path.c_str(), width, height, channels, bytes.data(), width * channels) != 0;
+    // Written through our own stream so that every write and the close are
+    // checked: a full disk must not pass for a written image.
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    PngSink sink{file, true};
+    bool encoded = stbi_write_png_to_func(writeToFile, &sink, width, height, channels, bytes.data(), width * channels) != 0;
+    bool flushed = std::fflush(file) == 0 && !std::ferror(file);
+    bool closed = std::fclose(file) == 0;
+    return encoded && sink.ok && flushed && closed;
 }
