@@ -10,6 +10,11 @@ Body* currentBox = nullptr;
 const char* const tooManyBoxesMessage = "too many boxes: no room left for the wrestlers";
 const char* const badBoxSizeMessage = "box size must be finite and above zero";
 const char* const badBoxPositionMessage = "box position must be finite";
+const char* const boxTooLargeMessage = "box too large for the physics";
+const char* const boxTooSmallMessage = "box too small for the physics";
+const char* const boxTooFarMessage = "box position too far from the origin";
+const char* const badTurnMessage = "turnto direction must be finite";
+const char* const badCutMessage = "cutplane normal and offset must be finite";
 
 void finishCurrentBox() {
     if (currentBox) refinishBox(*currentBox);
@@ -19,6 +24,8 @@ void finishCurrentBox() {
 namespace {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool within(Vec3 v, float limit) { return std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit; }
 
 // Truncated toward zero, then clamped; NaN counts as 0.
 int materialIndex(float x) {
@@ -42,6 +49,15 @@ void addboxCommand(Vec3* v) {
         scriptCompiler.raise(badBoxPositionMessage);
         return;
     }
+    if (!within(size, maxBoxCoordinate) ||
+        static_cast<double>(size.x) * size.y * size.z * 48.0 > static_cast<double>(maxSolvableVolume6)) {
+        scriptCompiler.raise(boxTooLargeMessage);
+        return;
+    }
+    if (!within(position, maxBoxCoordinate)) {
+        scriptCompiler.raise(boxTooFarMessage);
+        return;
+    }
     if (world.bodyCount >= maxArenaBodies) {
         scriptCompiler.raise(tooManyBoxesMessage);
         return;
@@ -57,17 +73,30 @@ void addboxCommand(Vec3* v) {
         scriptCompiler.raise(badBoxSizeMessage);
         return;
     }
+    if (box->volume6 < minSolvableVolume6) {
+        scriptCompiler.raise(boxTooSmallMessage);
+        return;
+    }
     if (std::trunc(static_cast<double>(v[4].x)) != 0.0) makeFixed(*box);
 }
 
 void cutplaneCommand(Vec3* v) {
-    if (currentBox) cutBody(*currentBox, v[1], v[2].x);
+    if (!currentBox) return;
+    if (!finite(v[1]) || !std::isfinite(v[2].x)) {
+        scriptCompiler.raise(badCutMessage);
+        return;
+    }
+    cutBody(*currentBox, v[1], v[2].x);
 }
 
 // Turns about the box's own y axis toward the direction, then tilts about
 // its own x axis; a second turnto adds to the first.
 void turntoCommand(Vec3* v) {
     if (!currentBox) return;
+    if (!finite(v[1])) {
+        scriptCompiler.raise(badTurnMessage);
+        return;
+    }
     double x = v[1].x, y = v[1].y, z = v[1].z;
     rotateRowsY(currentBox->orientation, static_cast<float>(std::atan2(x, z)));
     rotateRowsX(currentBox->orientation, static_cast<float>(std::atan2(y, std::sqrt(x * x + z * z))));

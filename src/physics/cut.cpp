@@ -19,7 +19,8 @@ namespace {
 
 // A cut that kept nothing leaves no volume to take mass from: without this
 // the centroid, the mass and every impulse the body touches would become
-// NaN or infinite. The box keeps its slot but takes no further part.
+// NaN or infinite. A sliver below what the contact solver can invert is
+// as good as nothing. The box keeps its slot but takes no further part.
 void retireEmptyBox(Body& box) {
     box.verticesEnd = box.vertices;
     box.cornersEnd = box.corners;
@@ -46,7 +47,7 @@ void refinishBox(Body& box) {
     uint8_t fixed = box.fixed;
     reframeBody(box, 1);
     massProperties(box);
-    if (!(box.volume6 > 0.0f)) {
+    if (!(box.volume6 >= minSolvableVolume6)) {
         retireEmptyBox(box);
         return;
     }

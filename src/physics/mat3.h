@@ -21,6 +21,27 @@ Mat3 transposeProduct(const Mat3& a, const Mat3& b);
 // Cofactors over the determinant without transposing: the inverse only for
 // the symmetric effective-mass matrices it is used on. No zero guard.
 Mat3 cofactorInverse(const Mat3& a);
+
+// The range of body sizes whose contact matrices cofactorInverse can
+// invert in float. Against the fixed ground a body's contact matrix is
+//   K = invMass·I + invInertia·(|r|²I − r rᵀ),
+// r the arm from the body's centre to the contact point (|r| ≤ radius).
+// Its eigenvalues are invMass and, twice, invMass + invInertia·|r|², and
+// with inertia = mass·(0.4·radius)² the latter is at most 7.25·invMass.
+// With mass = volume6 (the unscaled mass) that gives
+//   1/volume6³ ≤ det K ≤ (7.25/volume6)³.
+// A second free body adds a matrix of the same kind, which only raises
+// the determinant, and at most doubles the largest eigenvalue.
+// - Large bodies: 1/det is taken in float, so det must stay a normal float
+//   (≥ 2^-126), or it rounds to a subnormal or 0 and the inverse becomes
+//   infinite and then NaN: volume6 ≤ 2^(126/3) = 2^42, a cube of half-extent
+//   4,509.
+// - Small bodies: every entry then stays below 14.5/volume6, a product of
+//   three entries below (14.5/volume6)³, and the six-term sums behind det
+//   below 6·(14.5/volume6)³; for that to stay under FLT_MAX ≈ 2^128,
+//   volume6 ≥ 2^-36 (entries below 2^40, products below 2^120).
+constexpr float maxSolvableVolume6 = 4398046511104.0f;     // 2^42
+constexpr float minSolvableVolume6 = 1.4551915228e-11f;  // 2^-36
 void rotateRowsByVector(Mat3& a, Vec3 r);
 void orthonormalize(Mat3& a);
 

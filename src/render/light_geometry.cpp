@@ -1,5 +1,6 @@
 #include "render/light_geometry.h"
 
+#include <cmath>
 #include <vector>
 
 #include "physics/body.h"
@@ -25,7 +26,12 @@ FaceFrame faceFrame(Vec3 storedNormal) {
 }
 
 std::uint32_t faceLightColour(Vec3 lightInBody, Vec3 t, Vec3 b, Vec3 n) {
-    auto byte = [](float d) { return static_cast<std::uint32_t>(static_cast<int>(128.0f - 127.0f * d)); };
+    // Clamped, NaN included: converting a float outside int's range is undefined.
+    auto byte = [](float d) {
+        if (!(d >= -1.0f)) d = d < -1.0f ? -1.0f : 0.0f;
+        if (d > 1.0f) d = 1.0f;
+        return static_cast<std::uint32_t>(static_cast<int>(128.0f - 127.0f * d));
+    };
     return (byte(dot(lightInBody, n)) << 16) | (byte(dot(lightInBody, b)) << 8) | byte(dot(lightInBody, t));
 }
 
@@ -100,11 +106,24 @@ void addBodyGeometry(LightGeometry& g, Body& body, Vec3 lightVector, float shado
     emitSilhouettes(g, body, scale(lightVector, -shadowLength));
 }
 
+namespace {
+
+bool drawable(const Body& body) {
+    float sum = body.position.x + body.position.y + body.position.z;
+    for (float m : body.orientation.m) sum += m;
+    // Any NaN or infinity makes the sum so.
+    return std::isfinite(sum);
+}
+
+}  // namespace
+
 void buildLightGeometry(Vec3 lightVector) {
     clearLightGeometry(lightGeometry);
     for (int i = 0; i < world.bodyCount; ++i) {
         Body& body = world.bodies[i];
-        if (body.removed) continue;
+        // A body the physics lost to NaN is not drawn: its triangles would
+        // reach the device as garbage.
+        if (body.removed || !drawable(body)) continue;
         addBodyGeometry(lightGeometry, body, lightVector, shadowLength);
     }
 }

@@ -170,3 +170,50 @@ TEST_F(ScriptTest, ManyCutsOnOneBoxStayBounded) {
 }
 
 }  // namespace
+
+// Each bound on both sides: the script just inside it builds and then steps
+// without a NaN, the one just outside fails with its message.
+TEST_F(ScriptTest, SceneCommandBoundsKeepThePhysicsFinite) {
+    struct Bound {
+        const char* inside;
+        const char* outside;
+        const char* message;
+    };
+    const Bound bounds[] = {
+        // volume6 = 48·4508³ < 2^42 < 48·4509³; resting on the ground
+        {"addbox(4508, vec(0,4498,0), 4, 0)", "addbox(4509, vec(0,4499,0), 4, 0)", boxTooLargeMessage},
+        {"addbox(4508, vec(0,4498,0), 4, 1); addbox(1, 9000, 1, 0)", "addbox(4509, vec(0,4499,0), 4, 1)",
+         boxTooLargeMessage},
+        // volume6 = 48·(6.72e-5)³ just above 2^-36, 48·(6.71e-5)³ just below
+        {"addbox(0.0000672, vec(0,-9.99,0), 4, 0)", "addbox(0.0000671, vec(0,-9.99,0), 4, 0)", boxTooSmallMessage},
+        {"addbox(vec(67108864,0.01,0.01), vec(0,-9,0), 4, 0)", "addbox(vec(67108870,0.01,0.01), vec(0,-9,0), 4, 0)",
+         boxTooLargeMessage},
+        {"addbox(1, vec(-67108864,5,0), 4, 0)", "addbox(1, vec(-67108870,5,0), 4, 0)", boxTooFarMessage},
+        {"addbox(1, vec(0,5,0), 4, 0); turnto(vec(10^38,1,-10^38))", "addbox(1, vec(0,5,0), 4, 0); turnto(vec(0/0,0,0))",
+         badTurnMessage},
+        {"addbox(1, vec(0,5,0), 4, 0); cutplane(vec(0,1,0), 0)", "addbox(1, vec(0,5,0), 4, 0); cutplane(vec(0,1,0), 0/0)",
+         badCutMessage},
+        {"addbox(1, vec(0,5,0), 4, 0); cutplane(vec(0,1,0), 0)", "addbox(1, vec(0,5,0), 4, 0); cutplane(vec(1/0,1,0), 0)",
+         badCutMessage},
+    };
+    for (const Bound& bound : bounds) {
+        ASSERT_TRUE(build(bound.inside)) << bound.inside << ": " << reported;
+        for (int step = 0; step < 200; ++step) stepWorld();
+        for (int i = 0; i < world.bodyCount; ++i) {
+            const Body& b = world.bodies[i];
+            EXPECT_TRUE(std::isfinite(b.position.x + b.position.y + b.position.z + b.velocity.x + b.velocity.y +
+                                      b.velocity.z + b.orientation.m[0] + b.orientation.m[4] + b.orientation.m[8]))
+                << bound.inside << ": body " << i;
+        }
+        EXPECT_FALSE(build(bound.outside)) << bound.outside;
+        EXPECT_EQ(reported, bound.message) << bound.outside;
+        EXPECT_EQ(world.bodyCount, 0) << bound.outside;
+    }
+}
+
+TEST_F(ScriptTest, ACutThatLeavesASliverRetiresTheBox) {
+    ASSERT_TRUE(build("addbox(0.001, vec(0,5,0), 4, 0); cutplane(vec(0,1,0), 0.0009999)"));
+    ASSERT_EQ(world.bodyCount, 2);
+    EXPECT_EQ(world.bodies[1].removed, 1);
+    EXPECT_EQ(world.bodies[1].invMass, 0.0f);
+}

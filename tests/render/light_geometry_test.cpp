@@ -162,6 +162,22 @@ TEST_F(LightGeometryTest, RemovedBodiesAreSkippedAndMaterialsAreSortedStably) {
             EXPECT_NEAR(sorted[3 * (12 * block + t)].x, expectedX[block], 1.01f) << block << ":" << t;
 }
 
+TEST_F(LightGeometryTest, BodiesWithNaNOrInfinityAreNotDrawn) {
+    createBox(1, -1, 1, 0, 0, 0, 1, 1);
+    createBox(1, -1, 1, 5, 0, 0, 1, 1)->position.y = NAN;
+    createBox(1, -1, 1, 9, 0, 0, 1, 1)->orientation.m[4] = INFINITY;
+    buildLightGeometry(up);
+    EXPECT_EQ(lightGeometry.triangleCount, 12);
+    for (int i = 0; i < 3 * lightGeometry.triangleCount; ++i) EXPECT_TRUE(std::isfinite(lightGeometry.triangles[i].x));
+}
+
+TEST(FaceLightColour, OutOfRangeAndNaNProductsAreClamped) {
+    const Vec3 t{1, 0, 0}, b{0, 1, 0}, n{0, 0, 1};
+    EXPECT_EQ(faceLightColour(Vec3{0, 0, 5}, t, b, n) >> 16, 1u);  // clamped to +1
+    EXPECT_EQ(faceLightColour(Vec3{-9, 0, 0}, t, b, n) & 255, 255u);  // clamped to -1
+    EXPECT_EQ(faceLightColour(Vec3{0, NAN, 0}, t, b, n) >> 8 & 255, 128u);
+}
+
 TEST(LightGeometryLimits, FullArraysDropTrianglesAndOddMaterialsUseTheLastSlot) {
     clearBodies();
     Body* box = createBox(1, -1, 1, 0, 0, 0, 500, 1);
