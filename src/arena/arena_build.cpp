@@ -1,9 +1,12 @@
 #include "arena/arena_build.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "arena/arena_mod.h"
 #include "arena/scene_commands.h"
+#include "arena/script_error_text.h"
 #include "arena/script_compiler.h"
 #include "physics/joint.h"
 #include "physics/world.h"
@@ -13,7 +16,12 @@
 #include "shell/game_state.h"
 #include "shell/subsystems.h"
 
-void showScriptErrorBox(const char* message) { showMessageBox("Error in MOD file", message); }
+// The box and the log (stderr) say where the error is, as a compiler would.
+void showScriptErrorBox(const char* message) {
+    std::string text = describeScriptError(arenaModPath().empty() ? "script" : arenaModPath(), message);
+    std::fprintf(stderr, "%s\n", text.c_str());
+    showMessageBox("Error in MOD file", text.c_str());
+}
 
 ScriptErrorReporter scriptErrorReporter = showScriptErrorBox;
 

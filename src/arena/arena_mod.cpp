@@ -7,6 +7,7 @@ namespace {
 
 char modBuffer[modBufferSize];
 const char* loadedText = nullptr;
+std::string loadedPath;
 
 }  // namespace
 
@@ -20,8 +21,11 @@ bool loadArenaMod(const char* path, FileReadStatus* status) {
     if (read != FileReadStatus::ok && read != FileReadStatus::tooLarge) return false;
     if (!bytes.empty()) std::memcpy(modBuffer, bytes.data(), bytes.size());
     modBuffer[bytes.size()] = 0;
+    loadedPath = path;
     loadedText = modBuffer;
     return true;
 }
 
 const char* arenaText() { return loadedText; }
+
+const std::string& arenaModPath() { return loadedPath; }

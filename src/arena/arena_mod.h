@@ -15,6 +15,8 @@ constexpr int maxModTextBytes = modBufferSize - 1;
 bool loadArenaMod(const char* path, FileReadStatus* status = nullptr);
 // The loaded text, or null before the first successful load.
 const char* arenaText();
+// The path the loaded text came from, as it was given.
+const std::string& arenaModPath();
 
 // The mod of this run, given with --mod: loaded now, and used by every
 // arena build after. False when the file cannot be read.

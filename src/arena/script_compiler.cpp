@@ -51,6 +51,16 @@ void appendSceneCommands() {
 void ScriptCompiler::compileScript(const char* text) {
     errorFlag = 0;
     errorMessage = nullptr;
+    scriptText = text;
+    scriptLength = static_cast<long>(std::strlen(text));
+    ++generation;
+    errorOffset = -1;
+    runningBody = nullptr;
+    runningBodyLength = 0;
+    runningBodyOffset = -1;
+    callSiteOffset = -1;
+    nameStart = text;
+    cursor = text;
     globalCount = 0;
     ans = createGlobal("ans", zeroValue, true);
     createGlobal("pi", Vec3{3.14159274f, 3.14159274f, 3.14159274f}, true);
@@ -64,9 +74,41 @@ void ScriptCompiler::compileScript(const char* text) {
     parseStatementList(text);
 }
 
-void ScriptCompiler::raise(const char* message) {
-    if (!errorFlag) errorMessage = message;
+void ScriptCompiler::raise(const char* message) { raiseAt(message, cursor); }
+
+void ScriptCompiler::raiseAt(const char* message, const char* position) {
+    if (!errorFlag) {
+        errorMessage = message;
+        errorOffset = offsetInScript(position);
+    }
     errorFlag = 1;
+}
+
+long ScriptCompiler::offsetInScript(const char* p) const {
+    if (p && scriptText && p >= scriptText && p <= scriptText + scriptLength) return p - scriptText;
+    if (p && runningBody && p >= runningBody && p <= runningBody + runningBodyLength && runningBodyOffset >= 0)
+        return runningBodyOffset + (p - runningBody);
+    return callSiteOffset;
+}
+
+ScriptErrorPlace scriptErrorPlace() {
+    const ScriptCompiler& sc = scriptCompiler;
+    ScriptErrorPlace place{0, 0, {}};
+    if (!sc.errorFlag || sc.errorOffset < 0 || !sc.scriptText) return place;
+    long offset = sc.errorOffset < sc.scriptLength ? sc.errorOffset : sc.scriptLength;
+    long lineStart = 0;
+    place.line = 1;
+    for (long i = 0; i < offset; ++i) {
+        if (sc.scriptText[i] == '\n') {
+            ++place.line;
+            lineStart = i + 1;
+        }
+    }
+    place.column = static_cast<int>(offset - lineStart) + 1;
+    long lineEnd = lineStart;
+    while (lineEnd < sc.scriptLength && sc.scriptText[lineEnd] != '\n' && sc.scriptText[lineEnd] != '\r') ++lineEnd;
+    place.lineText.assign(sc.scriptText + lineStart, static_cast<size_t>(lineEnd - lineStart));
+    return place;
 }
 
 bool ScriptCompiler::spend(long long units) {
@@ -122,6 +164,8 @@ ScriptFunction* ScriptCompiler::createFunction(const char* name) {
     copyName(f.name, name);
     f.parameterCount = 0;
     f.body = std::make_shared<std::string>();
+    f.bodyOffset = -1;
+    f.bodyGeneration = 0;
     return &f;
 }
 

@@ -42,6 +42,10 @@ struct ScriptFunction {
     // Shared so that a call keeps reading its own text when the body
     // redefines the function it belongs to.
     std::shared_ptr<std::string> body;
+    // Where the body was copied from in the script of compileScript number
+    // bodyGeneration (for error positions); -1 when not known.
+    long bodyOffset;
+    int bodyGeneration;
 };
 
 // v[0] receives the result, v[1..n] hold the arguments.
@@ -85,6 +89,19 @@ struct ScriptCompiler {
     int nestingDepth;
     long long work;
 
+    // Error positions. A function body is read from a copy of the text, so
+    // positions in it are mapped back through the offset the copy came
+    // from; a body from an earlier script is placed at its call.
+    const char* scriptText;
+    long scriptLength;
+    int generation;
+    long errorOffset;  // in scriptText, or -1
+    const char* runningBody;
+    long runningBodyLength;
+    long runningBodyOffset;
+    long callSiteOffset;
+    const char* nameStart;  // of the name being called, for errors about the call
+
     void compileScript(const char* text);
     void parseStatementList(const char* text);
     const char* parseBlock(const char* p);
@@ -102,8 +119,11 @@ struct ScriptCompiler {
     Vec3 callFunction(ScriptFunction& function, const Vec3* arguments);
     void setLastValue(Vec3 value);
 
-    // The first error wins; later ones leave the message alone.
+    // The first error wins; later ones leave the message alone. The error
+    // lies at the cursor, or at the given position.
     void raise(const char* message);
+    void raiseAt(const char* message, const char* position);
+    long offsetInScript(const char* p) const;
     // Counts reading work; false (with the error raised) once over budget.
     bool spend(long long units);
 
@@ -127,6 +147,16 @@ struct ScriptCompiler {
 // The one compiler of the process, with the built-in functions and the
 // operators entered.
 extern ScriptCompiler scriptCompiler;
+
+// Where the first error of the last compileScript lies: 1-based line and
+// column (counted in bytes) in its text, and that line without its line end.
+// line is 0 when the script ran or the place is not known.
+struct ScriptErrorPlace {
+    int line;
+    int column;
+    std::string lineText;
+};
+ScriptErrorPlace scriptErrorPlace();
 
 // Appends the six scene commands to the built-in table; only the first
 // call does anything.

@@ -92,23 +92,25 @@ Vec3 ScriptCompiler::parseOperand() {
 
 Vec3 ScriptCompiler::parseNamedOperand(bool negated) {
     char name[scriptNameSize];
+    const char* start = cursor;
     const char* p = readIdentifier(cursor, name);
     if (errorFlag) return zeroValue;
     cursor = skipBlanks(p);
     if (*cursor == '(') {
         ++cursor;
+        nameStart = start;
         Vec3 value = parseCall(name);
         if (errorFlag) return zeroValue;
         // The call has run (and done whatever it does) before this is found.
         if (negated) {
-            raise("minus not supported now");
+            raiseAt("minus not supported now", start);
             return zeroValue;
         }
         return value;
     }
     ScriptVariable* variable = findVariable(name);
     if (!variable) {
-        raise("No such command or variable");
+        raiseAt("No such command or variable", start);
         return zeroValue;
     }
     return negated ? negate(variable->value) : variable->value;
@@ -149,15 +151,22 @@ void ScriptCompiler::parseArguments(int count, Vec3* out) {
 
 // Built-ins are searched before user functions.
 Vec3 ScriptCompiler::parseCall(const char* name) {
+    // The arguments may hold calls of their own.
+    const char* callStart = nameStart;
     if (const BuiltinEntry* entry = findBuiltin(name)) {
         Vec3 v[1 + maxBuiltinArguments];
         parseArguments(entry->argumentCount, v + 1);
         if (errorFlag) return zeroValue;
-        return callBuiltin(*entry, v);
+        // A scene command that refuses its arguments is placed at its name.
+        const char* after = cursor;
+        cursor = callStart;
+        Vec3 result = callBuiltin(*entry, v);
+        cursor = after;
+        return result;
     }
     ScriptFunction* function = findFunction(name);
     if (!function) {
-        raise("Undefined Function");
+        raiseAt("Undefined Function", callStart);
         return zeroValue;
     }
     // Zeroed: an argument may redefine the function with more parameters.
@@ -171,5 +180,6 @@ Vec3 ScriptCompiler::parseCall(const char* name) {
         else ++cursor;
     }
     if (errorFlag) return zeroValue;
+    nameStart = callStart;
     return callFunction(*function, arguments);
 }

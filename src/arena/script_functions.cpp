@@ -21,11 +21,11 @@ const char* ScriptCompiler::readParameterList(ScriptFunction& function, const ch
         const char* q = readIdentifier(p, name);
         if (errorFlag) break;
         if (q == p) {
-            raise("Parameter variables exlected");
+            raiseAt("Parameter variables exlected", p);
             break;
         }
         if (function.parameterCount == maxScriptParameters) {
-            raise(tooManyParametersMessage);
+            raiseAt(tooManyParametersMessage, p);
             break;
         }
         std::memcpy(function.parameters[function.parameterCount++], name, scriptNameSize);
@@ -33,7 +33,7 @@ const char* ScriptCompiler::readParameterList(ScriptFunction& function, const ch
         if (*p == ',') {
             ++p;
         } else if (*p != ')') {
-            raise("Parameter variables exlected");
+            raiseAt("Parameter variables exlected", p);
             break;
         }
     }
@@ -46,7 +46,7 @@ const char* ScriptCompiler::readParameterList(ScriptFunction& function, const ch
 
 const char* ScriptCompiler::defineFunction(const char* name, const char* parameterText, const char* bodyText) {
     if (findBuiltin(name)) {
-        raise("Default function cannot be overriden");
+        raiseAt("Default function cannot be overriden", nameStart);
         return nullptr;
     }
     ScriptFunction* function = findFunction(name);
@@ -57,18 +57,21 @@ const char* ScriptCompiler::defineFunction(const char* name, const char* paramet
 
     const char* p = skipBlanks(bodyText);
     if (*p != '{') {
-        raise("{ expected to define function");
+        raiseAt("{ expected to define function", p);
         return nullptr;
     }
+    const char* open = p;
     p = skipBlanks(p + 1);
     // A fresh buffer: a call of this very function may still be reading
     // the old one.
     auto body = std::make_shared<std::string>();
     function->body = body;
+    function->bodyOffset = offsetInScript(p);
+    function->bodyGeneration = generation;
     const char* end = matchingBrace(p);
     body->assign(p, static_cast<size_t>(end - p));
     if (!*end) {
-        raise("function definition not closed by }");
+        raiseAt("function definition not closed by }", open);
         return nullptr;
     }
     return end + 1;
@@ -79,7 +82,7 @@ const char* ScriptCompiler::defineFunction(const char* name, const char* paramet
 Vec3 ScriptCompiler::callFunction(ScriptFunction& function, const Vec3* arguments) {
     if (!spend(1)) return zeroValue;
     if (callDepth == maxCallDepth) {
-        raise(callsTooDeepMessage);
+        raiseAt(callsTooDeepMessage, nameStart);
         return zeroValue;
     }
     ++callDepth;
@@ -98,7 +101,17 @@ Vec3 ScriptCompiler::callFunction(ScriptFunction& function, const Vec3* argument
         parameterScopeCount = count;
     }
     const char* callerCursor = cursor;
+    const char* callerBody = runningBody;
+    long callerBodyLength = runningBodyLength, callerBodyOffset = runningBodyOffset, callerSite = callSiteOffset;
+    callSiteOffset = offsetInScript(nameStart);
+    runningBody = body->c_str();
+    runningBodyLength = static_cast<long>(body->size());
+    runningBodyOffset = function.bodyGeneration == generation ? function.bodyOffset : -1;
     parseStatementList(body->c_str());
+    runningBody = callerBody;
+    runningBodyLength = callerBodyLength;
+    runningBodyOffset = callerBodyOffset;
+    callSiteOffset = callerSite;
     cursor = callerCursor;
     parameterScope = callerScope;
     parameterScopeCount = callerScopeCount;

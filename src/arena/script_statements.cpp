@@ -23,7 +23,7 @@ const char* ScriptCompiler::readIdentifier(const char* p, char* buffer) {
     if (isIdentifierStart(*p)) {
         while (isIdentifierChar(p[length])) {
             if (length == scriptNameSize - 1) {
-                raise("identifier too long");
+                raiseAt("identifier too long", p);
                 break;
             }
             if (buffer) buffer[length] = p[length];
@@ -70,6 +70,10 @@ const char* ScriptCompiler::parseStatement(const char* p) {
     if (!*p) return p;
     if (!spend(1)) return nullptr;
     const char* start = p;
+    // Errors about the statement as a whole (a constant assigned, a
+    // built-in redefined) point at its name.
+    nameStart = start;
+    cursor = start;
     if (isIdentifierStart(*p)) {
         char name[scriptNameSize];
         const char* q = readIdentifier(p, name);
@@ -143,22 +147,23 @@ long long passCount(double truncated) {
 
 const char* ScriptCompiler::parseRepeat(const char* p) {
     if (*p != '(') {
-        raise("( expected after repeat");
+        raiseAt("( expected after repeat", p);
         return nullptr;
     }
     cursor = skipBlanks(p + 1);
+    const char* countText = cursor;
     Vec3 count;
     parseArguments(1, &count);
     if (errorFlag) return nullptr;
     // Truncation toward zero: -0.5 runs nothing. NaN is no count at all.
     double truncated = std::trunc(static_cast<double>(count.x));
     if (!(truncated >= 0.0)) {
-        raise("Parameter of repeat cannot be negative");
+        raiseAt("Parameter of repeat cannot be negative", countText);
         return nullptr;
     }
     p = skipBlanks(cursor);
     if (*p != '{') {
-        raise("{ expected for repeat");
+        raiseAt("{ expected for repeat", p);
         return nullptr;
     }
     const char* body = p + 1;
@@ -174,7 +179,7 @@ const char* ScriptCompiler::parseRepeat(const char* p) {
         if (*end != '}') break;
     }
     if (*end != '}') {
-        raise("{ for repeat must be closed by }");
+        raiseAt("{ for repeat must be closed by }", body - 1);
         return nullptr;
     }
     return end + 1;

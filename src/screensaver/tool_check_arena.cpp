@@ -4,6 +4,8 @@
 
 #include "arena/arena_build.h"
 #include "arena/arena_mod.h"
+#include "arena/script_compiler.h"
+#include "arena/script_error_text.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "screensaver/tools.h"
@@ -97,8 +99,18 @@ int runCheckArenaTool(const Options& options) {
     shadowLength = scriptShadowLength;
     bool ok = buildScriptWorld(arenaText());
     if (!ok) {
-        if (options.json) std::printf("{\"ok\":false,\"error\":%s}\n", jsonString(scriptError).c_str());
-        else std::printf("error: %s\n", scriptError);
+        // The message on stdout as ever; where it lies, for the modder, on stderr.
+        std::fprintf(stderr, "%s\n", describeScriptError(options.path, scriptError).c_str());
+        ScriptErrorPlace place = scriptErrorPlace();
+        if (options.json) {
+            std::printf("{\"ok\":false,\"error\":%s", jsonString(scriptError).c_str());
+            if (place.line > 0) std::printf(",\"line\":%d,\"column\":%d", place.line, place.column);
+            else std::printf(",\"line\":null,\"column\":null");
+            std::printf("}\n");
+        } else {
+            std::printf("error: %s\n", scriptError);
+        }
+        finishOutput(stdout, "standard output");
         return 1;
     }
     for (int step = 0; step < options.steps; ++step) {

@@ -49,14 +49,17 @@ assert abs(box["position"][1] - (-9.0)) < 0.1, box["position"]
 assert doc["bodies"][2]["position"] == [0, 9, 0]
 PY
 
-# A script error: the message alone, exit 1, in both forms.
-printf 'addbox(1,5,1,0); f(a, b)={a;}' > "$work/bad.kvd"
-status=0; out=$("$bin" --check-arena "$work/bad.kvd") || status=$?
+# A script error: the message alone on stdout, exit 1, in both forms; on
+# stderr where it lies, as a compiler prints it; line and column in JSON.
+printf 'addbox(1,5,1,0);\n\tf(a, b)={a;}\n' > "$work/bad.kvd"
+status=0; out=$("$bin" --check-arena "$work/bad.kvd" 2> "$work/err") || status=$?
 [ "$status" -eq 1 ] || fail "a failing script exited $status"
 [ "$out" = "error: Parameter variables exlected" ] || fail "error output was: $out"
-status=0; out=$("$bin" --check-arena "$work/bad.kvd" --json) || status=$?
+printf '%s:2:6: Parameter variables exlected\n\tf(a, b)={a;}\n\t    ^\n' "$work/bad.kvd" > "$work/want-err"
+cmp -s "$work/err" "$work/want-err" || fail "stderr was: $(cat "$work/err")"
+status=0; out=$("$bin" --check-arena "$work/bad.kvd" --json 2> /dev/null) || status=$?
 [ "$status" -eq 1 ] || fail "a failing script with --json exited $status"
-[ "$out" = '{"ok":false,"error":"Parameter variables exlected"}' ] || fail "JSON error output was: $out"
+[ "$out" = '{"ok":false,"error":"Parameter variables exlected","line":2,"column":6}' ] || fail "JSON error output was: $out"
 
 # A file that cannot be read: exit 2, nothing on stdout.
 status=0; out=$("$bin" --check-arena "$work/missing.kvd" 2> "$work/err") || status=$?
