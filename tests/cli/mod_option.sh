@@ -14,7 +14,11 @@ printf 'addbox(1,5,1,0); x = ;' > "$work/bad.kvd"
 status=0
 "$bin" --screenshot "$work/shot.png" --ticks 1 --size 64x48 --mod "$work/bad.kvd" 2> "$work/err" || status=$?
 [ "$status" -eq 0 ] || fail "a failing mod ended the screenshot run with $status: $(cat "$work/err")"
-grep -q '^Error in MOD file: Value or ( expected$' "$work/err" || fail "no script error reported: $(cat "$work/err")"
+# Where the error lies, as a compiler says it: in the box (on stderr here,
+# with no display to show it on) and in the log.
+grep -q "^Error in MOD file: $work/bad.kvd:1:22: Value or ( expected$" "$work/err" || fail "no script error reported: $(cat "$work/err")"
+grep -q "^$work/bad.kvd:1:22: Value or ( expected$" "$work/err" || fail "the log does not place the error: $(cat "$work/err")"
+grep -qx '                     ^' "$work/err" || fail "no caret under the column: $(cat "$work/err")"
 [ -s "$work/shot.png" ] || fail "no screenshot written"
 
 for tool in "--screenshot $work/shot2.png --ticks 1" "--simulate 10" "--frames $work/frames --ticks 4"; do
