@@ -68,4 +68,23 @@ void BM_SelectScriptArena300Boxes(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectScriptArena300Boxes)->Unit(benchmark::kMicrosecond);
 
+// The slowest scripts there are: each runs until its work budget is spent,
+// one on cuts of many-faced boxes, one on reading alone. Their time is the
+// longest any accepted script can take to build (about 0.2 s at most).
+void BM_ScriptAtTheWorkBudget(benchmark::State& state) {
+    const char* const scripts[] = {
+        "repeat(300){addbox(1,vec(0,5,0),4,0);repeat(2100){cutplane(random(0)-0.5,0-0.8);}}",
+        "repeat(1000000000){x = x + 1;}",
+    };
+    const char* script = scripts[state.range(0)];
+    scriptErrorReporter = nullptr;
+    for (auto _ : state) {
+        arenaRandom.seed(1434, 6431);
+        if (buildScriptWorld(script)) state.SkipWithError("the script ran within its budget");
+    }
+    clearArenaWorld();
+    scriptErrorReporter = showScriptErrorBox;
+}
+BENCHMARK(BM_ScriptAtTheWorkBudget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "arena/script_builtins.h"
+#include "physics/clip.h"
 #include "physics/mat3.h"
 
 Body* currentBox = nullptr;
@@ -86,7 +87,11 @@ void cutplaneCommand(Vec3* v) {
         scriptCompiler.raise(badCutMessage);
         return;
     }
+    // A cut costs what the clipper does, which grows with every face the
+    // box has gained; a clip step takes about as long as a unit of reading.
+    long long before = clipWork;
     cutBody(*currentBox, v[1], v[2].x);
+    scriptCompiler.spend(clipWork - before);
 }
 
 // Turns about the box's own y axis toward the direction, then tilts about

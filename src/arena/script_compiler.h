@@ -25,8 +25,9 @@ constexpr int maxScriptFunctions = 256;
 constexpr int maxCallDepth = 64;
 constexpr int maxNestingDepth = 256;
 // One unit per character passed and per operand, statement, call and
-// repeat pass: about a tenth of a second of reading. Real arenas need a
-// few ten thousand units; repeat(1000000000){...} stops here.
+// repeat pass, and one per step of the clipper for each cut plane: about a
+// tenth of a second of work either way. Real arenas need a few ten
+// thousand units; repeat(1000000000){...} stops here.
 constexpr long long maxScriptWork = 20000000;
 
 struct ScriptVariable {

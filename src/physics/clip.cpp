@@ -134,7 +134,10 @@ bool buildCap(ClipState& s) {
 
 }  // namespace
 
+long long clipWork = 0;
+
 void clipBody(Body& dst, Body& src, Vec3 n, float d) {
+    clipWork += (src.verticesEnd - src.vertices) + (src.cornersEnd - src.corners);
     if (vertexCount(src) > maxClipSourceVertices || faceCount(src) > maxClipSourceFaces) {
         dst.verticesEnd = dst.vertices;
         dst.cornersEnd = dst.corners;
@@ -160,6 +163,8 @@ void clipBody(Body& dst, Body& src, Vec3 n, float d) {
     s.crossingCount = 0;
     s.overflow = false;
     for (const Face* f = src.faces; f != src.facesEnd && !s.overflow; ++f) clipFace(s, *f, n, d);
+    // Each crossing is looked up twice, each search scanning at most all.
+    clipWork += 2LL * s.crossingCount * s.crossingCount;
     if (!s.overflow && s.crossingCount > 0 && !buildCap(s)) {
         dst.facesEnd = dst.faces;
         return;

@@ -10,4 +10,8 @@ constexpr int maxClipCrossings = 1024;
 // coordinates). dst needs its own lists. Empty when dst has no faces.
 void clipBody(Body& dst, Body& src, Vec3 n, float d);
 
+// Steps taken by every clipBody so far (vertices tested, corners walked,
+// crossings searched): what a cut costs, for those who must pay for it.
+extern long long clipWork;
+
 inline bool isEmpty(const Body& b) { return b.facesEnd == b.faces; }

@@ -70,6 +70,21 @@ TEST_F(ScriptTest, EndlessWorkEndsWithAnError) {
     EXPECT_TRUE(vecNear(globalValue("n"), Vec3{5000, 0, 0}));
 }
 
+// Every cut of a box that has gained many faces costs the clipper hundreds of
+// steps: the same text is cheap without a box to cut, and with one it ends
+// on the budget long before 300 boxes of 2,100 cuts are built.
+TEST_F(ScriptTest, CutPlanesPayForTheWorkTheyCause) {
+    const std::string cuts = "repeat(2100){cutplane(random(0)-0.5,0-0.8);}";
+    ASSERT_TRUE(buildScriptWorld(("repeat(40){" + cuts + "}").c_str())) << reported;
+    long long readingOnly = scriptCompiler.work;
+    EXPECT_LT(readingOnly, maxScriptWork / 4);
+    EXPECT_FALSE(buildScriptWorld(("repeat(40){addbox(1,vec(0,5,0),4,0);" + cuts + "}").c_str()));
+    EXPECT_EQ(reported, tooMuchWorkMessage);
+    // A few boxes with a few dozen cuts each, as real arenas have, stay far inside.
+    ASSERT_TRUE(buildScriptWorld("repeat(20){addbox(1,vec(0,5,0),4,0);repeat(40){cutplane(random(0)-0.5,0-0.8);}}"));
+    EXPECT_LT(scriptCompiler.work, maxScriptWork / 20);
+}
+
 TEST_F(ScriptTest, TooManyVariablesEndWithAnError) {
     std::string script;
     for (int i = 0; i < maxScriptGlobals; ++i) script += "v" + std::to_string(i) + "=1;";
