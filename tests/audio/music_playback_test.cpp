@@ -73,26 +73,34 @@ TEST_F(MusicPlayback, SoundOffStartsNothing) {
     EXPECT_EQ(mixer.ring, nullptr);
 }
 
+// writeIndex belongs to the music thread while it runs; like the product,
+// the test reads it only once stopPlayback has joined the thread. The ring
+// stays attached, so the play position read after the stop is at least the
+// one the thread last saw.
 TEST_F(MusicPlayback, TheThreadKeepsTheRingAhead) {
     useDriver("dummy");
     ASSERT_GT(builtinModuleSize(), 0u);
+    auto playChunkNow = [] {
+        return static_cast<int>((musicRingPlayedBytes() / 4) % mixer.ringFrames) / mixer.chunkFrames;
+    };
     startMusic(3);
     ASSERT_NE(mixer.module, nullptr);
     {
         // Two seconds are rendered up front, so the thread only renders the
         // chunks the device has already played; it may have begun by now.
+        stopPlayback();
         int written = mixer.writeIndex;
-        std::uint64_t played = musicRingPlayedBytes();
-        int playChunk = static_cast<int>((played / 4) % mixer.ringFrames) / mixer.chunkFrames;
-        EXPECT_LE(written, playChunk + 1) << "two seconds rendered up front";
+        EXPECT_LE(written, playChunkNow() + 1) << "two seconds rendered up front";
     }
+    startMusic(3);
+    ASSERT_NE(mixer.module, nullptr);
     waitMs(300);
     // Every chunk the device has passed is rendered again: writeIndex
-    // follows the play position (read after it, so it cannot be ahead).
+    // follows the play position.
+    stopPlayback();
     int written = mixer.writeIndex;
-    std::uint64_t played = musicRingPlayedBytes();
-    EXPECT_GT(played, 0u);
-    int playChunk = static_cast<int>((played / 4) % mixer.ringFrames) / mixer.chunkFrames;
+    EXPECT_GT(musicRingPlayedBytes(), 0u);
+    int playChunk = playChunkNow();
     EXPECT_NE(written, 0) << "the thread renders the chunks already played";
     EXPECT_LE((playChunk - written + 100) % 100, 10);
 }
