@@ -1,5 +1,6 @@
 // Arena scripts from arbitrary bytes, read and built as a mod file would be:
-// every input must end, within bounded time and stack, in a world or an error.
+// every input must end, within bounded time and stack, in a world or an error,
+// and a world that built steps without a NaN.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,7 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     forgetUserFunctions();
     arenaRandom.seed(1434, 6431);
-    buildScriptWorld(text.c_str());
+    // A script that ran must leave a world the physics keeps finite. One
+    // step of a small world: a few hundred overlapping many-faced boxes take
+    // seconds a step under the sanitizers, and the numbers that break the
+    // physics do so in a world of one box as well.
+    if (buildScriptWorld(text.c_str()) && world.bodyCount <= 64) {
+        stepWorld();
+        for (int i = 0; i < world.bodyCount; ++i) {
+            const Body& b = world.bodies[i];
+            float sum = b.position.x + b.position.y + b.position.z + b.velocity.x + b.velocity.y + b.velocity.z +
+                        b.angularVelocity.x + b.angularVelocity.y + b.angularVelocity.z;
+            for (float m : b.orientation.m) sum += m;
+            if (sum != sum) __builtin_trap();
+        }
+    }
     clearArenaWorld();
     return 0;
 }
