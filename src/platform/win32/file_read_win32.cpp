@@ -1,0 +1,75 @@
+#include "platform/file_read.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+std::wstring widePath(const char* path) {
+    int n = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
+    if (n <= 0) return std::wstring();
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, path, -1, wide.data(), n);
+    wide.resize(static_cast<size_t>(n - 1));
+    return wide;
+}
+
+// Reads until the buffer is full or the file ends; false on an error.
+bool readFully(HANDLE file, unsigned char* buffer, std::size_t capacity, std::size_t& got) {
+    got = 0;
+    while (got < capacity) {
+        DWORD want = capacity - got > 1u << 30 ? 1u << 30 : static_cast<DWORD>(capacity - got);
+        DWORD n = 0;
+        if (!ReadFile(file, buffer + got, want, &n, nullptr)) return false;
+        if (n == 0) break;
+        got += n;
+    }
+    return true;
+}
+
+FileReadStatus readOpenFile(HANDLE file, std::size_t maxBytes, std::vector<unsigned char>& bytes) {
+    // Pipes, consoles and devices (NUL, CON, COM1) are not disk files.
+    if (GetFileType(file) != FILE_TYPE_DISK) return FileReadStatus::notRegularFile;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) return FileReadStatus::readFailed;
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return FileReadStatus::notRegularFile;
+    unsigned long long size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    bytes.resize(size < maxBytes ? static_cast<std::size_t>(size) + 1 : maxBytes);
+    std::size_t got = 0;
+    if (!readFully(file, bytes.data(), bytes.size(), got)) return FileReadStatus::readFailed;
+    bytes.resize(got);
+    if (got < maxBytes) return FileReadStatus::ok;
+    unsigned char probe;
+    std::size_t extra = 0;
+    if (!readFully(file, &probe, 1, extra)) return FileReadStatus::readFailed;
+    return extra ? FileReadStatus::tooLarge : FileReadStatus::ok;
+}
+
+}  // namespace
+
+FileReadStatus readRegularFile(const char* path, std::size_t maxBytes, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open at all.
+    DWORD attributes = GetFileAttributesW(widePath(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return FileReadStatus::notRegularFile;
+    HANDLE file = CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return FileReadStatus::missing;
+    FileReadStatus status = readOpenFile(file, maxBytes, bytes);
+    CloseHandle(file);
+    if (status == FileReadStatus::notRegularFile || status == FileReadStatus::readFailed) bytes.clear();
+    return status;
+}
+
+const char* fileReadStatusText(FileReadStatus status) {
+    switch (status) {
+        case FileReadStatus::ok: return "read";
+        case FileReadStatus::missing: return "cannot be opened";
+        case FileReadStatus::notRegularFile: return "not a regular file";
+        case FileReadStatus::tooLarge: return "too large";
+        case FileReadStatus::readFailed: return "read error";
+    }
+    return "read error";
+}
