@@ -189,12 +189,12 @@ TEST_F(ScriptTest, SceneCommandBoundsKeepThePhysicsFinite) {
         {"addbox(vec(67108864,0.01,0.01), vec(0,-9,0), 4, 0)", "addbox(vec(67108870,0.01,0.01), vec(0,-9,0), 4, 0)",
          boxTooLargeMessage},
         {"addbox(1, vec(-67108864,5,0), 4, 0)", "addbox(1, vec(-67108870,5,0), 4, 0)", boxTooFarMessage},
-        {"addbox(1, vec(0,5,0), 4, 0); turnto(vec(10^38,1,-10^38))", "addbox(1, vec(0,5,0), 4, 0); turnto(vec(0/0,0,0))",
-         badTurnMessage},
-        {"addbox(1, vec(0,5,0), 4, 0); cutplane(vec(0,1,0), 0)", "addbox(1, vec(0,5,0), 4, 0); cutplane(vec(0,1,0), 0/0)",
-         badCutMessage},
-        {"addbox(1, vec(0,5,0), 4, 0); cutplane(vec(0,1,0), 0)", "addbox(1, vec(0,5,0), 4, 0); cutplane(vec(1/0,1,0), 0)",
-         badCutMessage},
+        {"addbox(1, vec(0,5,0), 4, 0); turnto(vec(10^38,1,-10^38))",
+         "addbox(1, vec(0,5,0), 4, 0); turnto(vec(0/0,0,0))", badTurnMessage},
+        {"addbox(1, vec(0,5,0), 4, 0); cutplane(vec(0,1,0), 0)",
+         "addbox(1, vec(0,5,0), 4, 0); cutplane(vec(0,1,0), 0/0)", badCutMessage},
+        {"addbox(1, vec(0,5,0), 4, 0); cutplane(vec(0,1,0), 0)",
+         "addbox(1, vec(0,5,0), 4, 0); cutplane(vec(1/0,1,0), 0)", badCutMessage},
     };
     for (const Bound& bound : bounds) {
         ASSERT_TRUE(build(bound.inside)) << bound.inside << ": " << reported;

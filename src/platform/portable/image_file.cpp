@@ -41,7 +41,8 @@ bool writePng(const std::string& path, const std::uint32_t* pixels, int width, i
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     PngSink sink{file, true};
-    bool encoded = stbi_write_png_to_func(writeToFile, &sink, width, height, channels, bytes.data(), width * channels) != 0;
+    bool encoded =
+        stbi_write_png_to_func(writeToFile, &sink, width, height, channels, bytes.data(), width * channels) != 0;
     bool flushed = std::fflush(file) == 0 && !std::ferror(file);
     bool closed = std::fclose(file) == 0;
     return encoded && sink.ok && flushed && closed;
