@@ -75,17 +75,19 @@ RawSampleHeader readSampleHeader(XmReader& in) {
     return h;
 }
 
-// `budget` holds the stream bytes still unclaimed by earlier samples: no
-// sample claims more data than the file holds, so a lying length cannot ask
-// for gigabytes (the part cut off would only have read as zeros).
-void setUpSample(const RawSampleHeader& h, XmSample& s, std::int64_t& budget) {
+// Far above any real sample (six minutes of 44.1 kHz audio), low enough that
+// a lying header cannot ask for gigabytes. Data the file does not hold read
+// as zeros, so each sample keeps its declared length.
+constexpr std::int64_t maxSampleFrames = 16 << 20;
+constexpr std::int64_t maxModuleSampleFrames = 4 * maxSampleFrames;
+
+bool setUpSample(XmReader& in, const RawSampleHeader& h, XmSample& s, std::int64_t& moduleFrames) {
     s.loopType = loopNone;
     s.bitsPerSample = 8;
     if (h.type & 1) s.loopType = loopForward;
     if (h.type & 2) s.loopType = loopPingPong;  // type 3 is ping-pong
     if (h.type & 16) s.bitsPerSample = 16;
-    int bytesPerValue = s.bitsPerSample / 8;
-    std::int64_t length = std::min<std::int64_t>(h.length, budget - budget % bytesPerValue);
+    std::int64_t length = h.length;
     std::int64_t loopStart = h.loopStart, loopLength = h.loopLength;
     if (s.loopType == loopNone) {
         loopStart = 0;
@@ -96,7 +98,9 @@ void setUpSample(const RawSampleHeader& h, XmSample& s, std::int64_t& budget) {
         loopStart /= 2;
         loopLength /= 2;
     }
-    budget -= length * bytesPerValue;
+    if (length > maxSampleFrames) return in.fail("a sample is longer than 16 M frames");
+    moduleFrames += length;
+    if (moduleFrames > maxModuleSampleFrames) return in.fail("the samples are longer than 64 M frames in all");
     if (loopLength == 0) {
         loopStart = 0;
         loopLength = length;
@@ -119,6 +123,7 @@ void setUpSample(const RawSampleHeader& h, XmSample& s, std::int64_t& budget) {
     s.panning = h.panning;
     s.relativeNote = h.relativeNote;
     if (s.length > 0) s.data.assign(static_cast<std::size_t>(s.length) + sampleGuardValues, 0);
+    return true;
 }
 
 // Delta coding undone over 16-bit values; 8-bit data are first moved into
@@ -155,7 +160,7 @@ void writeLoopGuard(XmSample& s) {
 
 }  // namespace
 
-bool readInstrument(XmReader& in, XmInstrument& instrument) {
+bool readInstrument(XmReader& in, XmInstrument& instrument, std::int64_t& moduleFrames) {
     std::int64_t start = in.tell();
     std::uint32_t size = in.u32();
     in.seek(instrumentNameAndType, 1);
@@ -168,8 +173,8 @@ bool readInstrument(XmReader& in, XmInstrument& instrument) {
 
     RawSampleHeader headers[maxSamplesPerInstrument];
     for (int i = 0; i < count; ++i) headers[i] = readSampleHeader(in);
-    std::int64_t budget = std::max<std::int64_t>(in.size - in.tell(), 0);
-    for (int i = 0; i < count; ++i) setUpSample(headers[i], instrument.ownSamples[i], budget);
+    for (int i = 0; i < count; ++i)
+        if (!setUpSample(in, headers[i], instrument.ownSamples[i], moduleFrames)) return false;
     for (int i = 0; i < count; ++i) {
         readSampleData(in, instrument.ownSamples[i]);
         writeLoopGuard(instrument.ownSamples[i]);

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "audio/xm_player.h"  // maxPlayerChannels
 #include "audio/xm_reader.h"
 
 namespace {
 
-// Limits of the format's own tracker. A header beyond them cannot come from
-// a real module, and honouring it would mean gigabytes of cells.
-constexpr int maxChannels = 32;
-constexpr int maxStoredPatterns = 256;
-constexpr int maxInstruments = 128;
+// Playback holds this many channel records; a wider row would index past
+// them.
+constexpr int maxChannels = maxPlayerChannels;
 
 constexpr char signature[] = "Extended Module: ";
 constexpr int signatureLength = 17;
@@ -37,10 +36,10 @@ bool readSongHeader(XmReader& in, XmModule& module, int& storedPatterns) {
     module.defaultTempo = in.u16();
     module.defaultBpm = in.u16();
     in.bytes(module.orderTable, orderTableSize);
+    // Both would read or play past a fixed table: the 256 orders and the
+    // player's channels. Any other count is loaded as it stands.
     if (module.songLength > orderTableSize) return in.fail("the song is longer than 256 orders");
     if (module.channels > maxChannels) return in.fail("the module has more than 32 channels");
-    if (storedPatterns > maxStoredPatterns) return in.fail("the module has more than 256 patterns");
-    if (module.instrumentCount > maxInstruments) return in.fail("the module has more than 128 instruments");
 
     int largest = 0;
     for (int i = 0; i < module.songLength; ++i) largest = std::max<int>(largest, module.orderTable[i]);
@@ -54,10 +53,11 @@ bool readModule(XmReader& in, XmModule& module) {
     if (!readSignature(in)) return in.fail("not an XM module (no \"Extended Module: \" signature)");
     int storedPatterns = 0;
     if (!readSongHeader(in, module, storedPatterns)) return false;
-    if (!readPatterns(in, module, storedPatterns)) return false;
+    readPatterns(in, module, storedPatterns);
     module.instruments.resize(module.instrumentCount);
+    std::int64_t sampleFrames = 0;
     for (XmInstrument& instrument : module.instruments)
-        if (!readInstrument(in, instrument)) return false;
+        if (!readInstrument(in, instrument, sampleFrames)) return false;
     return true;
 }
 

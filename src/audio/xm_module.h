@@ -63,7 +63,9 @@ struct XmInstrument {
 
 struct XmPattern {
     std::int32_t rows = 0;
-    std::vector<std::uint8_t> cells;  // channels x rows x cellBytes, row-major
+    // channels x cellBytes per row, row-major; may hold fewer rows than
+    // `rows` (an empty or truncated pattern), the rest being empty.
+    std::vector<std::uint8_t> cells;
 };
 
 struct XmModule;

@@ -2,11 +2,9 @@
 
 #include "audio/xm_reader.h"
 
-namespace {
+#include <algorithm>
 
-// The format's own tracker stops at 256 rows; more would only come from a
-// lying header asking for megabytes of cells.
-constexpr int maxPatternRows = 256;
+namespace {
 
 // A packed cell starts with a byte whose bit 7 is set and whose low five
 // bits say which of the five fields follow; otherwise that byte is the note
@@ -27,32 +25,35 @@ void readCell(XmReader& in, std::uint8_t* cell) {
     if (cell[1] > 128) cell[1] = 0;
 }
 
-bool readPattern(XmReader& in, XmPattern& pattern, int channels) {
+// Cells are stored only as far as the stream holds data for them, in whole
+// rows; the rows after that read as empty (currentRowCells). Every cell
+// takes at least one byte of the file, so a row count no file backs costs
+// no memory.
+void readPattern(XmReader& in, XmPattern& pattern, int channels) {
     in.u32();  // header length, ignored: the data follow at once
     in.u8();   // packing type
-    int rows = in.u16();
+    pattern.rows = in.u16();
     int packedSize = in.u16();
-    if (rows > maxPatternRows) return in.fail("a pattern has more than 256 rows");
-    pattern.rows = rows;
-    pattern.cells.assign(static_cast<std::size_t>(channels) * rows * cellBytes, 0);
-    if (packedSize == 0) return true;
+    pattern.cells.clear();
+    if (packedSize == 0 || channels == 0) return;
+    std::int64_t cells = static_cast<std::int64_t>(channels) * pattern.rows;
+    std::int64_t backed = std::min(cells, std::max<std::int64_t>(in.size - in.tell(), 0));
+    std::int64_t backedRows = (backed + channels - 1) / channels;
+    pattern.cells.assign(static_cast<std::size_t>(backedRows * channels * cellBytes), 0);
     for (std::size_t offset = 0; offset < pattern.cells.size(); offset += cellBytes) {
         if (in.tell() >= in.size) break;  // the rest would read as zeros
         readCell(in, &pattern.cells[offset]);
     }
-    return true;
 }
 
 }  // namespace
 
-bool readPatterns(XmReader& in, XmModule& module, int storedPatterns) {
+void readPatterns(XmReader& in, XmModule& module, int storedPatterns) {
     module.patterns.resize(module.patternSlots);
-    for (int p = 0; p < storedPatterns; ++p)
-        if (!readPattern(in, module.patterns[p], module.channels)) return false;
+    for (int p = 0; p < storedPatterns; ++p) readPattern(in, module.patterns[p], module.channels);
     // Patterns the order table names but the file does not store.
     for (int p = storedPatterns; p < module.patternSlots; ++p) {
         module.patterns[p].rows = emptyPatternRows;
         module.patterns[p].cells.assign(static_cast<std::size_t>(module.channels) * emptyPatternRows * cellBytes, 0);
     }
-    return true;
 }

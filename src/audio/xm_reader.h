@@ -41,5 +41,6 @@ struct XmReader {
     }
 };
 
-bool readPatterns(XmReader& in, XmModule& module, int storedPatterns);
-bool readInstrument(XmReader& in, XmInstrument& instrument);
+void readPatterns(XmReader& in, XmModule& module, int storedPatterns);
+// moduleFrames: sample frames of the instruments read so far.
+bool readInstrument(XmReader& in, XmInstrument& instrument, std::int64_t& moduleFrames);

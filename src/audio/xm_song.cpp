@@ -41,7 +41,10 @@ void processTick(XmModule& module) {
 const std::uint8_t* currentRowCells(const XmModule& module) {
     const XmPattern* pattern = orderPattern(module, module.orderPosition);
     if (!pattern || module.channels == 0 || module.row < 0 || module.row >= pattern->rows) return emptyRow;
-    return &pattern->cells[static_cast<std::size_t>(module.row) * module.channels * cellBytes];
+    // Rows past the cells the file held are empty.
+    std::size_t offset = static_cast<std::size_t>(module.row) * module.channels * cellBytes;
+    if (offset >= pattern->cells.size()) return emptyRow;
+    return &pattern->cells[offset];
 }
 
 const XmInstrument& channelInstrument(const XmModule& module, const XmChannel& channel) {

@@ -6,10 +6,11 @@
 
 // Always a sine, whatever the module's waveform command would ask for. The
 // rectified sine over positions -32..31 covers two humps, and the sign of
-// the position picks the direction.
+// the position picks the direction. In double: 2 x 16 x 0.049087375 lies
+// just below pi / 2, so the peak is 255; a float sine rounds it up to 256.
 void vibratoStep(XmChannel& channel) {
-    float angle = 2.0f * static_cast<float>(channel.vibratoPosition) * 0.049087375f;
-    int w = static_cast<int>(std::fabs(std::sin(angle)) * 256.0f);
+    double angle = 2.0 * channel.vibratoPosition * 0.049087375;
+    int w = static_cast<int>(std::fabs(std::sin(angle)) * 256.0);
     int d = ((w * channel.vibratoDepth) / 32) & ~3;
     channel.periodDelta = channel.vibratoPosition < 0 ? d : -d;
     channel.updates |= updateFrequency;
@@ -32,7 +33,8 @@ namespace {
 
 int autoVibratoWave(int type, int position) {
     switch (type) {
-    case 0: return static_cast<int>(std::sin(static_cast<float>(position) * 0.024543688f) * 64.0f);
+    // In double, as for 4xy: the peaks at 64 and 192 are 63 and -63.
+    case 0: return static_cast<int>(std::sin(position * 0.024543688) * 64.0);
     case 1: return position < 128 ? 64 : -64;
     // The ramps are halved by a shift, rounding toward minus infinity.
     case 2: return (128 - (position + 128) % 256) >> 1;

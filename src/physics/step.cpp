@@ -2,21 +2,17 @@
 #include "shell/game_state.h"
 #include "shell/subsystems.h"
 
-namespace {
-
 // Fades in over the first 32 steps of a bout.
-void updateFadeColour() {
+void refreshFadeColour() {
     int a = 8 * boutFrames;
     if (a > 255) a = 255;
     if (a < 0) a = 0;
     fadeColour = static_cast<uint32_t>(((a * a) >> 8) * 257 + (a << 16));
 }
 
-}  // namespace
-
 void stepWorld() {
     cullDebris();
-    updateFadeColour();
+    refreshFadeColour();
     solve();
     for (int i = 0; i < world.bodyCount; ++i) integrateBody(world.bodies[i]);
     if (controllerUpdateHook) controllerUpdateHook();

@@ -41,6 +41,8 @@ extern World world;
 
 // Fade-in colour of the bout, 0xAARRGGBB-style word read by the renderer.
 extern uint32_t fadeColour;
+// fadeColour from boutFrames; every world step starts with it.
+void refreshFadeColour();
 // 0 until the first world step of the run has finished.
 extern int worldStepped;
 

@@ -3,7 +3,28 @@
 #include <cstdio>
 
 #include "platform/window.h"
+#include "shell/run_frame.h"
 #include "shell/startup.h"
+#include "shell/subsystems.h"
+
+namespace {
+
+bool drawThisTick = false;
+
+void renderIfDrawn() {
+    if (drawThisTick) renderFrame();
+}
+
+const TickSteps toolTickSteps = {
+    updateCamera, clearTextQueue, stepWorld, queueOverlayTexts, startNextBout, renderIfDrawn, wrestlerStillFrames,
+};
+
+}  // namespace
+
+void runToolTick(bool draw) {
+    drawThisTick = draw;
+    runFrameWith(toolTickSteps, true);
+}
 
 bool startOffscreenTool(const Options& options) {
     WindowRequest request;

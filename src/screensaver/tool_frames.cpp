@@ -10,7 +10,6 @@
 #include "screensaver/frames_soundtrack.h"
 #include "screensaver/offscreen_tool.h"
 #include "screensaver/tools.h"
-#include "shell/run_frame.h"
 #include "shell/startup.h"
 
 namespace {
@@ -23,9 +22,8 @@ std::string frameFileName(const std::string& directory, int index) {
 
 }  // namespace
 
-// A display showing every K-th tick: those ticks are the rendered ones (so
-// the overlay and the arena-change rule run on them, as in the saver at
-// that frame rate), and each is written as the next numbered PNG.
+// The saver at full frame rate, every K-th frame written as the next
+// numbered PNG.
 int runFramesTool(const Options& options) {
     std::error_code error;
     std::filesystem::create_directories(options.path, error);
@@ -45,10 +43,10 @@ int runFramesTool(const Options& options) {
     std::vector<std::uint32_t> pixels(static_cast<size_t>(deviceWidth) * deviceHeight);
     int written = 0;
     for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
-        bool render = tick % every == 0;
-        runFrame(render);
+        bool draw = tick % every == 0;
+        runToolTick(draw);
         if (withSound) soundtrackTick(track);
-        if (!render) continue;
+        if (!draw) continue;
         std::string path = frameFileName(options.path, written);
         if (!readFrame(pixels.data()) || !writePng(path, pixels.data(), deviceWidth, deviceHeight, false)) {
             std::fprintf(stderr, "kelvanto: cannot write %s\n", path.c_str());

@@ -6,7 +6,6 @@
 #include "render/device.h"
 #include "screensaver/offscreen_tool.h"
 #include "screensaver/tools.h"
-#include "shell/run_frame.h"
 #include "shell/startup.h"
 #include "shell/subsystems.h"
 
@@ -16,12 +15,12 @@ constexpr int defaultScreenshotTicks = 600;
 
 }  // namespace
 
-// Start-up on an offscreen context of the requested size, N ticks with only
-// the last one rendered, then the frame as a PNG.
+// Start-up on an offscreen context of the requested size, N ticks of the
+// game with only the last one drawn, then the frame as a PNG.
 int runScreenshotTool(const Options& options) {
     if (!startOffscreenTool(options)) return 1;
     std::int64_t ticks = options.ticksGiven ? options.ticks : defaultScreenshotTicks;
-    for (std::int64_t tick = 1; tick <= ticks; ++tick) runFrame(tick == ticks);
+    for (std::int64_t tick = 1; tick <= ticks; ++tick) runToolTick(tick == ticks);
     // With no ticks the frame shows the state right after start-up.
     if (ticks == 0) renderFrame();
     std::vector<std::uint32_t> pixels(static_cast<size_t>(deviceWidth) * deviceHeight);

@@ -11,6 +11,9 @@
 void startNextBout() {
     restartMusic(6);
     resetBoutClock();
+    // The set-up tick renders after this tick's world step: without this it
+    // would show the new bout at the old bout's full brightness.
+    refreshFadeColour();
     arenaRandom.seed(1434, 6431);
     GameState = 0;
     selectArena();

@@ -5,13 +5,14 @@
 #include "texgen/texture_pixels.h"
 
 // D(u, v): distance from the centre (128, 128) scaled by b4 / 25.6, limited to 255.
+// Only the scale factor is a float.
 static void buildDistanceTable(std::uint8_t* table, int scale) {
     float f = static_cast<float>(scale) * 0.0390625f;
     for (int v = 0; v < textureSize; ++v) {
         for (int u = 0; u < textureSize; ++u) {
             int d2 = (u - 128) * (u - 128) + (v - 128) * (v - 128);
-            float d = std::sqrt(static_cast<float>(d2)) * f;
-            table[(v << 8) | u] = static_cast<std::uint8_t>(std::min(255.0f, d));
+            double d = std::sqrt(static_cast<double>(d2)) * f;
+            table[(v << 8) | u] = static_cast<std::uint8_t>(std::min(255.0, d));
         }
     }
 }

@@ -1,6 +1,7 @@
 // The per-byte operations: channel copies, products and the byte maps. Each
 // float rule is evaluated once per possible byte value into a 256-entry map.
 #include <algorithm>
+#include <cmath>
 
 #include "texgen/texture_operations.h"
 #include "texgen/texture_pixels.h"
@@ -47,12 +48,11 @@ void toneCurve(TextureGenerator& g, int layer, int row) {
 // Folds a channel through a cosine of `frequency` full turns over 0..255.
 void cosineRemap(TextureGenerator& g, int layer, int channel, int frequency) {
     if (!validLayer(layer) || !validChannel(channel)) return;
-    constexpr float fullTurn = 6.28318548f;
+    // The single-precision full turn, as a double; the rest is double.
+    constexpr double fullTurn = 6.2831854820251465;
     std::uint8_t map[256];
-    for (int v = 0; v < 256; ++v) {
-        float angle = fullTurn * static_cast<float>(frequency) * static_cast<float>(v) / 256.0f;
-        map[v] = static_cast<std::uint8_t>(static_cast<int>(127.0f - 127.0f * textureCos(angle)));
-    }
+    for (int v = 0; v < 256; ++v)
+        map[v] = static_cast<std::uint8_t>(static_cast<int>(127.0 - 127.0 * std::cos(fullTurn * frequency * v / 256.0)));
     mapChannel(g.layers[layer], channel, map);
 }
 

@@ -3,13 +3,12 @@
 #include "texgen/texture_operations.h"
 #include "texgen/texture_pixels.h"
 
-// Cubic through four lattice values; it overshoots, so results are limited
-// when written out.
-static float cubic(float p0, float p1, float p2, float p3, float t) {
-    float p = (p3 - p2) - (p0 - p1);
-    float t2 = t * t;
-    float t3 = t2 * t;
-    return p1 + t2 * ((p0 - p1) - p) + p * t3 + t * (p2 - p0);
+// Cubic through four lattice values, evaluated in double; only the result
+// is stored as a float. It overshoots, so results are limited when written
+// out.
+static float cubic(double p0, double p1, double p2, double p3, double t) {
+    double p = (p3 - p2) - (p0 - p1);
+    return static_cast<float>(p1 + t * t * ((p0 - p1) - p) + p * (t * t * t) + t * (p2 - p0));
 }
 
 // Lattice values every s pixels, interpolated along the lattice rows, then
@@ -30,14 +29,14 @@ void cubicNoise(TextureGenerator& g, int layer, int channel, int spacing, std::i
         for (int x = 1; x < textureSize; ++x) {
             if (x % s == 0) continue;
             int x1 = x - x % s;
-            float t = static_cast<float>(x % s) / static_cast<float>(s);
+            double t = static_cast<double>(x % s) / s;
             row[x] = cubic(row[(x1 - s) & 255], row[x1 & 255], row[(x1 + s) & 255], row[(x1 + 2 * s) & 255], t);
         }
     }
     for (int y = 1; y < textureSize; ++y) {
         if (y % s == 0) continue;
         int y1 = y - y % s;
-        float t = static_cast<float>(y % s) / static_cast<float>(s);
+        double t = static_cast<double>(y % s) / s;
         const float* r0 = field + (((y1 - s) & 255) << 8);
         const float* r1 = field + ((y1 & 255) << 8);
         const float* r2 = field + (((y1 + s) & 255) << 8);

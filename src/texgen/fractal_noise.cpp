@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "texgen/texture_operations.h"
 #include "texgen/texture_pixels.h"
@@ -7,8 +8,8 @@ constexpr int firstOctaveSpacing = 128;
 
 // Cosine easing between lattice points in 1/256 steps.
 int octaveWeight(int j, int spacing) {
-    float angle = static_cast<float>(j) * texturePi / static_cast<float>(spacing);
-    return static_cast<int>((1.0f - textureCos(angle)) * 0.5f * 256.0f);
+    double angle = j * static_cast<double>(texturePi) / spacing;
+    return static_cast<int>((1.0 - std::cos(angle)) * 0.5 * 256.0);
 }
 
 // One octave of value noise in 16.16 fixed point: lattice values of

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "texgen/texture_operations.h"
 #include "texgen/texture_pixels.h"
 
@@ -6,12 +8,12 @@
 void sineWarp(TextureGenerator& g, int layer, int shiftXFrequency, int shiftYFrequency, int shiftXAmplitude,
               int shiftYAmplitude, int shiftXPhase, int shiftYPhase) {
     if (!validLayer(layer)) return;
+    // Each shift is held as a float, rounded once from the double product.
+    const double k = textureAngleStep;
     float shiftX[textureSize], shiftY[textureSize];
     for (int i = 0; i < textureSize; ++i) {
-        shiftX[i] = static_cast<float>(shiftXAmplitude) *
-                    textureSin(textureAngleStep * static_cast<float>(shiftXFrequency) * static_cast<float>(i + shiftXPhase));
-        shiftY[i] = static_cast<float>(shiftYAmplitude) *
-                    textureCos(textureAngleStep * static_cast<float>(shiftYFrequency) * static_cast<float>(i + shiftYPhase));
+        shiftX[i] = static_cast<float>(shiftXAmplitude * std::sin(k * shiftXFrequency * (i + shiftXPhase)));
+        shiftY[i] = static_cast<float>(shiftYAmplitude * std::cos(k * shiftYFrequency * (i + shiftYPhase)));
     }
     for (int i = 0; i < texturePixelCount; ++i) g.spreadImage[i] = spreadPixel(g.layers[layer][i]);
     for (int y = 0; y < textureSize; ++y) {

@@ -13,10 +13,6 @@
 constexpr float texturePi = 3.14159274f;
 constexpr float textureAngleStep = texturePi * 2.0f / 256.0f;  // K: one pixel of a full turn (exact)
 
-// Sine and cosine of a float angle, never outside -1..1 in any rounding mode.
-float textureSin(float angle);
-float textureCos(float angle);
-
 // toneTable[row][value]: rows 0..127 scale down, 128..255 lift toward 255.
 extern std::uint8_t toneTable[256][256];
 void buildToneTable();  // once per process; later calls do nothing

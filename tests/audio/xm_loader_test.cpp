@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "audio/music_render.h"
 #include "audio/xm_fixture.h"
 
 using namespace xmtest;
@@ -293,18 +296,29 @@ TEST(XmLoader, RefusesWithAReason) {
     Module tooManyChannels = onePatternModule();
     tooManyChannels.channels = 33;
     tooManyChannels.patterns = {pattern(1, 33, {})};
-    Module tooManyPatterns = onePatternModule();
-    tooManyPatterns.patternCountField = 257;
-    Module tooManyRows = onePatternModule();
-    tooManyRows.patterns = {pattern(257, 2, {})};
     Module tooLong = onePatternModule();
     tooLong.songLengthField = 257;
+    Sample huge;
+    huge.rawLengths = true;
+    huge.rawLength = (16u << 20) + 1;  // 8-bit: one frame over
+    huge.rawData = true;
+    Module hugeSample = withInstruments({instrument(huge)});
+    Sample bigSixteen = huge;
+    bigSixteen.sixteenBit = true;
+    bigSixteen.rawLength = 2 * (16u << 20) + 2;
+    Module hugeSixteen = withInstruments({instrument(bigSixteen)});
+    Sample large = huge;
+    large.rawLength = 15u << 20;
+    Instrument five = instrument(large);
+    for (int k = 0; k < 4; ++k) five.samples.push_back(large);  // 75 M frames in all
+    Module tooMuchSample = withInstruments({five});
     const RefusalCase cases[] = {
         {"17 samples", tooManySamples, "16 samples"},
         {"33 channels", tooManyChannels, "32 channels"},
-        {"257 patterns", tooManyPatterns, "256 patterns"},
-        {"257 rows", tooManyRows, "256 rows"},
         {"song length 257", tooLong, "256 orders"},
+        {"8-bit sample of 16 M + 1 frames", hugeSample, "16 M frames"},
+        {"16-bit sample of 16 M + 1 frames", hugeSixteen, "16 M frames"},
+        {"five samples of 15 M frames", tooMuchSample, "64 M frames"},
     };
     for (const RefusalCase& c : cases) {
         const char* failure = nullptr;
@@ -337,45 +351,74 @@ TEST(XmLoader, NeedsAnInstalledStreamThatOpens) {
     installModuleStream(nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-TEST(XmLoader, TruncatedSampleDataIsCut) {
+// Counts no fixed table limits load as they stand, however unusual.
+TEST(XmLoader, LoadsLargeCountsAsTheyStand) {
+    Module m = onePatternModule();
+    m.patterns.push_back(pattern(300, 2, {{299, 1, Cell{50, 3, 0, 0, 0}}}));
+    for (int p = 2; p < 257; ++p) m.patterns.push_back(pattern(1, 2, {}));
+    m.orders = {1, 0};
+    Sample s;
+    s.values = {7, 8};
+    for (int k = 0; k < 129; ++k) m.instruments.push_back(instrument(s));
+    const char* failure = nullptr;
+    ModulePtr x = load(m, &failure);
+    ASSERT_TRUE(x) << failure;
+    EXPECT_EQ(x->patternSlots, 257);
+    EXPECT_EQ(x->patterns[1].rows, 300);
+    EXPECT_EQ(cellAt(*x, 1, 299, 1)[0], 50);
+    EXPECT_EQ(x->instrumentCount, 129);
+    EXPECT_EQ(x->instruments[128].ownSamples[0].length, 2);
+}
+
+// A cut file reads as zeros from the cut on: every sample keeps its
+// declared length and loop, and the zero deltas hold the last value.
+TEST(XmLoader, TruncatedSampleDataReadsAsZeroDeltas) {
     Sample s;
     s.sixteenBit = true;
     s.values = {1000, 2000, 3000, 4000};
-    Module m = withInstruments({instrument(s)});
-    std::vector<std::uint8_t> bytes = write(m);
-    bytes.resize(bytes.size() - 4);  // the last two values are missing
+    s.loopType = 1;
+    s.loopLength = 4;
+    Sample missing;
+    missing.values = {0x10, 0x20, 0x30};
+    Instrument ins = instrument(s);
+    ins.samples.push_back(missing);
+    std::vector<std::uint8_t> bytes = write(withInstruments({ins}));
+    bytes.resize(bytes.size() - 3 - 4);  // the second sample and two values of the first are missing
     ModulePtr x = loadBytes(bytes);
     ASSERT_TRUE(x);
     const XmSample& got = x->instruments[0].ownSamples[0];
-    // The cut-off part is dropped rather than kept as silence.
-    EXPECT_EQ(got.length, 2);
-    EXPECT_EQ(got.data[0], 1000);
-    EXPECT_EQ(got.data[1], 2000);
+    ASSERT_EQ(got.length, 4);
+    EXPECT_EQ(got.loopStart, 0);
+    EXPECT_EQ(got.loopLength, 4);
+    const std::vector<std::int16_t> expected = {1000, 2000, 2000, 2000, 1000};  // then the loop guard
+    EXPECT_EQ(std::vector<std::int16_t>(got.data.begin(), got.data.begin() + 5), expected);
+    const XmSample& second = x->instruments[0].ownSamples[1];
+    ASSERT_EQ(second.length, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(second.data[i], 0) << i;
 }
 
-TEST(XmLoader, LyingHeadersStayInsideTheFile) {
-    Sample huge;
-    huge.rawLengths = true;
-    huge.rawLength = 0xfffffff0u;
-    huge.rawLoopStart = 0x10;
-    huge.rawLoopLength = 0xffffff00u;
-    huge.loopType = 1;
-    huge.rawData = true;
-    huge.data = {1, 2, 3, 4};
-    Instrument ins = instrument(huge);
-    ins.samples.push_back(huge);  // claims the same again: nothing is left for it
-    ins.volume.points = {{0, 64}, {4, 0}};
-    ins.volume.type = envelopeOn | envelopeLoop;
-    ins.volume.loopStart = 0;
-    ins.volume.loopEnd = 5;
-    ModulePtr x = load(withInstruments({ins}));
+// Two channels play a constant and its negative: correct, they cancel. The
+// file is cut after the first value of the negative one; its zero deltas
+// hold that value, so the cancellation must last.
+TEST(XmLoader, TruncatedModuleStillCancels) {
+    Sample up, down;
+    up.sixteenBit = down.sixteenBit = true;
+    up.values.assign(40000, 8000);
+    down.values.assign(40000, -8000);
+    Module m = rowsModule({{0, 0, Cell{49, 1, 0, 0, 0}}, {0, 1, Cell{49, 2, 0, 0, 0}}}, 64, 2, 6);
+    m.instruments = {instrument(up), instrument(down)};
+    std::vector<std::uint8_t> bytes = write(m);
+    bytes.resize(bytes.size() - 2 * 40000 + 2);
+    ModulePtr x = loadBytes(bytes);
     ASSERT_TRUE(x);
-    const XmInstrument& i = x->instruments[0];
-    EXPECT_EQ(i.ownSamples[0].length, 8) << "what is left of the file after the headers";
-    EXPECT_LE(i.ownSamples[0].loopStart + i.ownSamples[0].loopLength, i.ownSamples[0].length);
-    EXPECT_EQ(i.ownSamples[1].length, 0);
-    EXPECT_TRUE(i.ownSamples[1].data.empty());
-    EXPECT_EQ(i.volumeType, envelopeOn) << "a loop end past the points is dropped";
+    ASSERT_EQ(x->instruments[1].ownSamples[0].length, 40000);
+    ASSERT_TRUE(beginMusicRender(x.get(), 0));
+    std::vector<std::int16_t> pcm(2 * 44100);
+    renderMusicFrames(pcm.data(), 44100);
+    endMusicRender();
+    int peak = 0;
+    for (std::int16_t v : pcm) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_LE(peak, 1);
 }
 
 TEST(XmLoader, EnvelopeCountsAreCapped) {

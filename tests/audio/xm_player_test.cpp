@@ -201,8 +201,9 @@ TEST(XmPlayer, VibratoOffsetsThePitchAndComesBack) {
     }
     // The row and the first tick use position 0; each tick then steps it
     // by 8 of the 64 positions. Depth 15: |sin| x 256 x 15 / 32, low two
-    // bits cleared, against the sign of the position.
-    const std::vector<int> expected = {0, 0, -84, -120, -84, 0, 84, 120};
+    // bits cleared, against the sign of the position. Positions 16 and -16
+    // lie just short of the sine's peak: w = 255, not 256, which gives 116.
+    const std::vector<int> expected = {0, 0, -84, -116, -84, 0, 84, 116};
     EXPECT_EQ(deltas, expected);
     run.tick();
     EXPECT_EQ(run.channel().periodDelta, 0) << "the next row without vibrato is back on pitch";
@@ -409,6 +410,23 @@ TEST(XmPlayer, AutoVibratoHalvesAndScalesByArithmeticShifts) {
         below += run.channel().periodDelta == -1;
     }
     EXPECT_EQ(below, 127);
+}
+
+// Sine auto-vibrato at depth 64 shows w itself. Positions 64 and 192 lie
+// just short of the peaks: 63 and -63, not 64.
+TEST(XmPlayer, AutoVibratoSinePeaksStayBelow64) {
+    Module m = rowsModule({{0, 0, note(49)}}, 16, 1, 31);
+    m.instruments[0].vibratoType = 0;
+    m.instruments[0].vibratoDepth = 64;
+    m.instruments[0].vibratoRate = 64;
+    PlayerRun run(m);
+    std::vector<int> deltas;
+    for (int t = 0; t < 5; ++t) {
+        run.tick();
+        deltas.push_back(run.channel().periodDelta);
+    }
+    const std::vector<int> expected = {0, 63, 0, -63, 0};
+    EXPECT_EQ(deltas, expected);
 }
 
 TEST(XmPlayer, AutoVibratoSweepsIn) {

@@ -114,7 +114,9 @@ TEST(CosineRemap, FoldsThroughWholeTurns) {
     struct Case {
         int frequency, value, expected;
     };
-    const Case cases[] = {{1, 0, 0}, {1, 128, 254}, {1, 64, 127}, {2, 64, 254}, {2, 128, 0}, {0, 200, 0}, {1, 255, 0}};
+    // Half a turn is the single-precision pi, a little above pi: its cosine
+    // lies just above -1, so the top of the fold is 253, not 254.
+    const Case cases[] = {{1, 0, 0}, {1, 128, 253}, {1, 64, 127}, {2, 64, 253}, {2, 128, 0}, {0, 200, 0}, {1, 255, 0}};
     GeneratorPtr g = makeGenerator();
     for (const Case& c : cases) {
         fillLayer(*g, 0, word(c.value, 1, 2));
@@ -203,15 +205,27 @@ TEST(SinePlaid, ZeroFrequenciesGive127AndTheSinglePrecisionPiShows) {
     EXPECT_LE(high, 253);
 }
 
-// Every angle a program can produce, in the saver's rounding mode.
-TEST(TextureTrig, StaysWithinOne) {
+// Image 4 starts with sinePlaid(3, 3, 0, 0). On the diagonals x + y = 256
+// and x - y = 128 the two sines would cancel with the true pi; with the
+// single-precision pi (pi + d, d = 8.74e-8) the sum is left at about
+// 63 * 6d * cos(3Ky) and -63 * 3d * cos(3Ky) respectively, 1e-5 to 3e-5 from
+// 127, so the sign of that cosine decides 127 or 126. The expected values
+// were checked with 200-bit arithmetic; float rounding on the way gets
+// every one of these pixels wrong.
+TEST(SinePlaid, CancellingDiagonalsFollowTheSinglePrecisionPi) {
+    GeneratorPtr g = makeGenerator();
     RoundingScope downward(FE_DOWNWARD);
-    for (int f = 0; f < 256; ++f)
-        for (int p = 0; p < 512; ++p) {
-            float angle = textureAngleStep * static_cast<float>(f) * static_cast<float>(p);
-            ASSERT_LE(std::fabs(textureSin(angle)), 1.0f) << f << " " << p;
-            ASSERT_LE(std::fabs(textureCos(angle)), 1.0f) << f << " " << p;
-        }
+    sinePlaid(*g, 0, 3, 3, 0, 0, 0);
+    struct Case {
+        int x, y, expected;  // exact value - 127 in the comment
+    };
+    const Case cases[] = {
+        {255, 1, 127},   // +3.30e-5
+        {226, 30, 126},  // -1.97e-5
+        {129, 1, 126},   // -1.65e-5
+        {158, 30, 127},  // +9.84e-6
+    };
+    for (const Case& c : cases) EXPECT_EQ(channelAt(*g, 0, c.x, c.y, 0), c.expected) << c.x << " " << c.y;
 }
 
 TEST(CellDistance, NoPointsGive255AndOnePointGivesItsWrappedDistance) {
