@@ -26,5 +26,6 @@ PageOptions readPageOptions() {
         options.seedGiven = true;
         options.seed = static_cast<std::uint32_t>(seed);
     }
+    options.still = static_cast<int>(urlNumber("still", 0, 1000000));
     return options;
 }

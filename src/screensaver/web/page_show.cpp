@@ -6,6 +6,7 @@
 #include "audio/mixer.h"
 #include "platform/web/web_audio.h"
 #include "platform/window.h"
+#include "render/device.h"
 #include "render/material_textures.h"
 #include "screensaver/web/page_options.h"
 #include "shell/frame_clock.h"
@@ -23,7 +24,7 @@ namespace {
 // program a frame), so the progress bar moves and the page stays alive.
 constexpr double generationBudgetMs = 30.0;
 
-enum class Stage { Generating, Running };
+enum class Stage { Generating, Running, Held };
 
 struct PageShow {
     Stage stage = Stage::Generating;
@@ -75,6 +76,14 @@ bool generateSomeTextures() {
     return true;
 }
 
+// As --screenshot does: every tick simulated, only the last one rendered,
+// whatever the page's frame rate.
+void holdStill(int ticks) {
+    for (int tick = 1; tick <= ticks; ++tick) runFrame(tick == ticks);
+    if (ticks == 0) renderFrame();
+    show.stage = Stage::Held;
+}
+
 bool startShow() {
     destroyTextureGenerator(show.generator);
     show.generator = nullptr;
@@ -93,8 +102,12 @@ bool startShow() {
         reportFailure(startupFailureText(started));
         return false;
     }
-    beginFrameLoop(show.loop, pageHooks);
-    show.stage = Stage::Running;
+    if (page.still >= 0) {
+        holdStill(page.still);
+    } else {
+        beginFrameLoop(show.loop, pageHooks);
+        show.stage = Stage::Running;
+    }
     reportShowStarted();
     return true;
 }
@@ -114,7 +127,9 @@ EM_BOOL onAnimationFrame(double, void*) {
         if (show.nextProgram < textureImageCount) return EM_TRUE;
         return startShow() ? EM_TRUE : EM_FALSE;
     }
-    runDueTicks();
+    // A still is shown again every frame: a resized canvas starts empty.
+    if (show.stage == Stage::Held) presentFrame();
+    else runDueTicks();
     pumpAudioOutput();
     renderPlayedChunks();
     return EM_TRUE;

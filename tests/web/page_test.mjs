@@ -1,0 +1,117 @@
+// Drives the built page in the system's Chromium and writes what it saw
+// into OUT: screenshots, the mod message, simulate()'s lines and a JSON of
+// the page's own figures. The shell script around it judges the images
+// and the statistics; this file fails only on what the page itself shows.
+//   node page_test.mjs URL OUT SIMULATE_TICKS MOD_FILE
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const [base, out, simulateTicks, modFile] = process.argv.slice(2);
+const failures = [];
+const check = (ok, what) => { if (!ok) failures.push(what); };
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+  "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
+  "--disable-quic", "--window-size=800,600"];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+const browser = await puppeteer.launch({executablePath: chromium, headless: true, args,
+  userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "kelvanto-chromium-"))});
+
+// Every console error, uncaught exception and failed request of a page.
+async function open(query) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 800, height: 600});
+  const errors = [];
+  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  page.on("pageerror", (e) => errors.push("exception: " + e.message));
+  page.on("requestfailed", (r) => errors.push("request failed: " + r.url()));
+  page.on("response", (r) => { if (r.status() >= 400) errors.push(r.status() + ": " + r.url()); });
+  await page.goto(base + query);
+  return {page, errors};
+}
+
+async function waitStarted(page, ms) {
+  await page.waitForFunction(() => window.kelvanto && window.kelvanto.page.state !== "loading", {timeout: ms});
+  return page.evaluate(() => window.kelvanto.page);
+}
+
+// The canvas alone: the page's buttons hidden for the picture.
+async function canvasShot(page, file) {
+  await page.addStyleTag({content: "#buttons, #hint, #notice { display: none !important; }"});
+  await sleep(200);
+  await (await page.$("#canvas")).screenshot({path: path.join(out, file)});
+}
+
+const figures = {};
+
+// The live show: progress to the first frame, a picture some seconds in,
+// the sound after a click.
+{
+  const {page, errors} = await open("?seed=3");
+  const state = await waitStarted(page, 10000).catch(() => null);
+  check(state && state.state === "running", "the show did not start within 10 s: " + JSON.stringify(state));
+  if (state) {
+    figures.firstFrameMs = Math.round(state.firstFrameMs);
+    check(state.firstFrameMs <= 10000, "first frame after " + state.firstFrameMs + " ms");
+    const ui = await page.evaluate(() => ({
+      loading: document.getElementById("loading").hidden,
+      bar: document.getElementById("progress-bar").style.width,
+      hint: !document.getElementById("hint").hidden,
+    }));
+    check(ui.loading && ui.bar === "100%", "progress bar did not end: " + JSON.stringify(ui));
+    check(ui.hint, "no sound hint before the first click");
+    await sleep(5000);
+    await canvasShot(page, "live.png");
+    check(await page.evaluate(() => window.kelvanto.audio() === null), "sound started before any click");
+    await page.mouse.click(400, 300);
+    let audio = null;
+    for (let i = 0; i < 50; ++i) {
+      await sleep(100);
+      audio = await page.evaluate(() => window.kelvanto.audio());
+      if (audio && audio.running && audio.nonSilent > 0) break;
+    }
+    figures.audio = audio;
+    check(audio && audio.state === "running", "the AudioContext is not running after a click: " + JSON.stringify(audio));
+    check(audio && audio.nonSilent > 0, "the worklet got no sound: " + JSON.stringify(audio));
+    check(await page.evaluate(() => document.getElementById("hint").hidden), "the sound hint stays after the click");
+  }
+  check(errors.length === 0, "console errors on the live page: " + errors.join(" | "));
+  await page.close();
+}
+
+// One still of the same tick at both ends of the detail range.
+for (const detail of [0, 3]) {
+  const {page, errors} = await open(`?seed=3&still=300&sound=0&detail=${detail}`);
+  const state = await waitStarted(page, 20000).catch(() => null);
+  check(state && state.state === "running", `still at detail ${detail} did not start`);
+  await canvasShot(page, `still-${detail}.png`);
+  check(errors.length === 0, `console errors on the detail ${detail} still: ` + errors.join(" | "));
+  await page.close();
+}
+
+// A mod through the picker, the way a user gives one; then simulate().
+{
+  const {page, errors} = await open("?seed=3&sound=0");
+  await waitStarted(page, 20000).catch(() => null);
+  await page.click("#settings-button");
+  const input = await page.$("#mod-file");
+  await input.uploadFile(modFile);
+  await page.waitForFunction(() => document.getElementById("mod-result").textContent !== "", {timeout: 5000})
+    .catch(() => {});
+  fs.writeFileSync(path.join(out, "mod-message.txt"), await page.$eval("#mod-result", (e) => e.textContent));
+  const started = Date.now();
+  const lines = await page.evaluate((ticks) => window.simulate(3, ticks), Number(simulateTicks));
+  figures.simulateSeconds = (Date.now() - started) / 1000;
+  fs.writeFileSync(path.join(out, "simulate-web.jsonl"), lines);
+  check(errors.length === 0, "console errors around the mod and simulate(): " + errors.join(" | "));
+  await page.close();
+}
+
+await browser.close();
+fs.writeFileSync(path.join(out, "figures.json"), JSON.stringify(figures, null, 1) + "\n");
+for (const f of failures) console.error("FAIL: " + f);
+process.exit(failures.length ? 1 : 0);
