@@ -31,11 +31,8 @@ cleanup() {
 trap cleanup EXIT
 export XDG_CONFIG_HOME="$out/config" XDG_STATE_HOME="$out/state"
 
-# The native side of every comparison, while the browser works.
-"$native" --simulate "$ticks" --seed 3 > "$out/simulate-native.jsonl" &
-native_simulation=$!
 SDL_VIDEODRIVER=offscreen "$native" --screenshot "$out/native-3.png" --size 800x600 --seed 3 --ticks 300 --detail 3
-printf 'a = 1;\nbox(1, 2, 3;\n' > "$out/broken.kvd"
+printf 'a = 1;\nb = (a + 2;\n' > "$out/broken.kvd"
 "$native" --check-arena "$out/broken.kvd" --json > "$out/native-mod.json" || true
 
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error > /dev/null)
@@ -49,7 +46,12 @@ for _ in $(seq 50); do
 done
 
 node tests/web/page_test.mjs "http://127.0.0.1:$port/" "$out" "$ticks" "$out/broken.kvd"
-wait "$native_simulation"
-python3 tests/web/judge.py "$out"
+# The native band over several seeds (one seed's knock-downs a bout vary by
+# more than 30 % from the next one's), one run a core so that seed 3's
+# ticks per second compare fairly with the page's, measured alone before.
+seeds="${WEB_NATIVE_SEEDS:-1 2 3 4}"
+printf '%s\n' $seeds | xargs -P "$(nproc)" -I{} sh -c \
+  "\"$native\" --simulate $ticks --seed {} > \"$out/simulate-native-{}.jsonl\""
+python3 tests/web/judge.py "$out" $seeds
 echo "web: $bytes bytes to download; $(tr -d '\n ' < "$out/figures.json")"
 echo "web stage passed in $((SECONDS - started)) s"

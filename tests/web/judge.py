@@ -1,10 +1,13 @@
 """Judges what page_test.mjs saw against the native build, as the native
-image and simulation tests do.   judge.py OUT"""
+image and simulation tests do.   judge.py OUT SEED...
+The page simulated seed 3; the native runs of SEED... (seed 3 among them)
+give the band its statistics must fall in."""
 import json
 import subprocess
 import sys
 
 out = sys.argv[1]
+native_seeds = sys.argv[2:]
 failures = []
 
 
@@ -73,7 +76,7 @@ def runs(path):
 
 
 web_bouts, web_summary = runs(f"{out}/simulate-web.jsonl")
-native_bouts, native_summary = runs(f"{out}/simulate-native.jsonl")
+native_bouts, native_summary = runs(f"{out}/simulate-native-3.jsonl")
 check(len(web_summary) == 1 and len(native_summary) == 1, "one summary line each")
 check(set(web_summary[0]) == set(native_summary[0]), f"summary keys differ: {sorted(web_summary[0])}")
 check(web_bouts and {frozenset(b) for b in web_bouts if b["endedBy"] != "unfinished"} ==
@@ -90,7 +93,8 @@ def band(bouts):
     }
 
 
-web, native = band(web_bouts), band(native_bouts)
+web = band(web_bouts)
+native = band([b for seed in native_seeds for b in runs(f"{out}/simulate-native-{seed}.jsonl")[0]])
 check(web["bouts"] > 0 and web["undecided"] == 0, f"web bouts not all started and decided: {web}")
 for key in ["knockdowns", "getups"]:
     check(abs(web[key] - native[key]) <= 0.3 * native[key], f"{key} a bout: web {web[key]:.2f}, native {native[key]:.2f}")

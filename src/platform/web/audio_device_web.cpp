@@ -39,13 +39,15 @@ void copyRing(std::int16_t* out, int frames) {
 
 // How many frames to hand over now: what keeps the worklet's queue at its
 // target once the sound runs; before that, the time passed since the last
-// call, so that silent effects still end on time.
+// call, so that silent effects still end on time. The worklet's count is
+// extrapolated by the audio clock: its messages arrive only between frames.
 EM_JS(int, wantedAudioFrames, (int capacity), {
     const a = Module.webAudio;
     const now = performance.now();
     let wanted;
     if (a && a.running) {
-        wanted = Math.round(a.targetFrames - (a.sentFrames - a.playedFrames));
+        const played = Math.min(a.sentFrames, a.playedFrames + (a.ctx.currentTime - a.playedAt) * 44100);
+        wanted = Math.round(a.targetFrames - (a.sentFrames - played));
     } else {
         const last = Module.lastSilentPump || now;
         wanted = Math.round((now - last) * 44.1);
@@ -71,8 +73,10 @@ EM_JS(void, createAudioContext, (), {
     } catch (e) {
         ctx = new AudioContext();  // the worklet resamples
     }
-    const a = {ctx: ctx, node: null, running: false, sentFrames: 0, playedFrames: 0, received: 0, nonSilent: 0,
-               underruns: 0, targetFrames: Math.round(44100 * 0.15)};
+    // A fifth of a second ahead covers the slow frames of a software
+    // renderer; the effects come that much after their cause.
+    const a = {ctx: ctx, node: null, running: false, sentFrames: 0, playedFrames: 0, playedAt: 0, received: 0,
+               nonSilent: 0, underruns: 0, targetFrames: Math.round(44100 * 0.2)};
     Module.webAudio = a;
     ctx.resume();
     ctx.audioWorklet.addModule(Module.locateFile ? Module.locateFile("audio-worklet.js") : "audio-worklet.js").then(() => {
@@ -80,6 +84,7 @@ EM_JS(void, createAudioContext, (), {
         a.node.port.onmessage = (event) => {
             const m = event.data;
             a.playedFrames = m.played;
+            a.playedAt = m.time;
             a.received = m.received;
             a.nonSilent = m.nonSilent;
             a.underruns = m.underruns;

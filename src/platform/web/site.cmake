@@ -15,9 +15,12 @@ set_target_properties(kelvanto PROPERTIES SUFFIX ".js")
 
 set(kelvanto_site_dir ${CMAKE_BINARY_DIR}/site)
 file(GLOB kelvanto_site_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/site/*)
-add_custom_command(TARGET kelvanto POST_BUILD
+add_custom_command(OUTPUT ${kelvanto_site_dir}/.copied
   COMMAND ${CMAKE_COMMAND} -E make_directory ${kelvanto_site_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${kelvanto_site_files} ${kelvanto_site_dir}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:kelvanto>/kelvanto.js $<TARGET_FILE_DIR:kelvanto>/kelvanto.wasm
           ${kelvanto_site_dir}
+  COMMAND ${CMAKE_COMMAND} -E touch ${kelvanto_site_dir}/.copied
+  DEPENDS kelvanto ${kelvanto_site_files}
   VERBATIM)
+add_custom_target(kelvanto_site ALL DEPENDS ${kelvanto_site_dir}/.copied)

@@ -42,9 +42,11 @@ class KelvantoOutput extends AudioWorkletProcessor {
       this.at += this.step;
       this.played += Math.floor(this.at) - before;
     }
-    if (++this.calls % 8 === 0) {
-      this.port.postMessage({played: this.played, received: this.received, nonSilent: this.nonSilent,
-                             underruns: this.underruns});
+    // The time of the count lets the page extrapolate it while its own
+    // thread is busy and the messages wait.
+    if (++this.calls % 4 === 0) {
+      this.port.postMessage({played: this.played, time: currentTime, received: this.received,
+                             nonSilent: this.nonSilent, underruns: this.underruns});
     }
     return true;
   }

@@ -7,6 +7,7 @@ const page = {
   startedAt: performance.now(),
   firstFrameMs: null,    // from the page's start to the show's first frame
   error: null,
+  frames: 0,             // animation frames since the show started
 };
 const $ = (id) => document.getElementById(id);
 
@@ -31,6 +32,8 @@ var Module = {
     requestAnimationFrame(() => {
       page.firstFrameMs = performance.now() - page.startedAt;
       page.state = "running";
+      const count = () => { page.frames += 1; requestAnimationFrame(count); };
+      requestAnimationFrame(count);
     });
     if (soundWanted() && !Module.webAudio) show("hint", true);
   },
