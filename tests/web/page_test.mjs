@@ -2,13 +2,13 @@
 // into OUT: screenshots, the mod message, simulate()'s lines and a JSON of
 // the page's own figures. The shell script around it judges the images
 // and the statistics; this file fails only on what the page itself shows.
-//   node page_test.mjs URL OUT SIMULATE_TICKS MOD_FILE
+//   node page_test.mjs URL OUT SIMULATE_TICKS BROKEN_MOD GOOD_MOD
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 
-const [base, out, simulateTicks, modFile] = process.argv.slice(2);
+const [base, out, simulateTicks, modFile, goodMod] = process.argv.slice(2);
 const failures = [];
 const check = (ok, what) => { if (!ok) failures.push(what); };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -102,20 +102,38 @@ for (const detail of [0, 3]) {
   await page.close();
 }
 
-// A mod through the picker, the way a user gives one; then simulate().
+// simulate(), then mods through the picker and the settings panel, the way
+// a user gives them.
 {
   const {page, errors} = await open("?seed=3&sound=0");
   await waitStarted(page, 20000).catch(() => null);
+  // simulate() first, while the arena is the default ring the native runs use.
+  const started = Date.now();
+  const lines = await page.evaluate((ticks) => window.simulate(3, ticks), Number(simulateTicks));
+  figures.simulateSeconds = (Date.now() - started) / 1000;
+  fs.writeFileSync(path.join(out, "simulate-web.jsonl"), lines);
   await page.click("#settings-button");
   const input = await page.$("#mod-file");
   await input.uploadFile(modFile);
   await page.waitForFunction(() => document.getElementById("mod-result").textContent !== "", {timeout: 5000})
     .catch(() => {});
   fs.writeFileSync(path.join(out, "mod-message.txt"), await page.$eval("#mod-result", (e) => e.textContent));
-  const started = Date.now();
-  const lines = await page.evaluate((ticks) => window.simulate(3, ticks), Number(simulateTicks));
-  figures.simulateSeconds = (Date.now() - started) / 1000;
-  fs.writeFileSync(path.join(out, "simulate-web.jsonl"), lines);
+  // A good mod is kept, and the panel's choices are stored for the next visit.
+  await page.$eval("#mod-result", (e) => { e.textContent = ""; });
+  await input.uploadFile(goodMod);
+  await page.waitForFunction(() => document.getElementById("mod-result").textContent !== "", {timeout: 5000})
+    .catch(() => {});
+  const kept = await page.$eval("#mod-result", (e) => e.className !== "error" && e.textContent);
+  check(kept && kept.includes(path.basename(goodMod)), "a good mod was not taken: " + kept);
+  await page.click("input[name=detail][value='1']");
+  await page.click("input[name=sound][value='0']");
+  await Promise.all([page.waitForNavigation(), page.click("#save")]);
+  const again = await waitStarted(page, 20000).catch(() => null);
+  check(again && again.stored && again.stored.detail === 1 && again.stored.sound === 0,
+        "the stored choices after saving: " + JSON.stringify(again && again.stored));
+  check(again && page.url().includes("seed=3") && !page.url().includes("sound="), "the saved page's address: " + page.url());
+  await sleep(2000);
+  await canvasShot(page, "kept-mod.png");  // for a look: the mod's arena after the reload
   check(errors.length === 0, "console errors around the mod and simulate(): " + errors.join(" | "));
   await page.close();
 }
