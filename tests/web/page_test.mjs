@@ -138,6 +138,23 @@ for (const detail of [0, 3]) {
   await page.close();
 }
 
+// The stored sound is off now; the address turns it on for one visit.
+{
+  const {page, errors} = await open("?seed=3&sound=1");
+  const state = await waitStarted(page, 20000).catch(() => null);
+  check(state && state.stored && state.stored.sound === 0, "the stored sound is not off: " + JSON.stringify(state));
+  check(await page.evaluate(() => !document.getElementById("hint").hidden), "no sound hint with ?sound=1");
+  await page.keyboard.press("Space");
+  let audio = null;
+  for (let i = 0; i < 50 && !(audio && audio.nonSilent > 0); ++i) {
+    await sleep(100);
+    audio = await page.evaluate(() => window.kelvanto.audio());
+  }
+  check(audio && audio.running && audio.nonSilent > 0, "?sound=1 and a key gave no sound: " + JSON.stringify(audio));
+  check(errors.length === 0, "console errors with ?sound=1: " + errors.join(" | "));
+  await page.close();
+}
+
 await browser.close();
 fs.writeFileSync(path.join(out, "figures.json"), JSON.stringify(figures, null, 1) + "\n");
 for (const f of failures) console.error("FAIL: " + f);

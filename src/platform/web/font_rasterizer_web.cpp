@@ -6,6 +6,8 @@
 #include <strings.h>
 #include <string>
 
+#include "platform/portable/code_page_1252.h"
+
 // Text through the browser's canvas 2D fillText, with the same substitutes
 // the desktop build uses, then the browser's generic family. The cell
 // height counts the font's ascent and descent as the browser reports them,
@@ -22,16 +24,6 @@ constexpr Substitute substitutes[] = {
     {"Lucida Console", "\"Lucida Console\",\"Liberation Mono\",\"DejaVu Sans Mono\",monospace"},
     {"Times New Roman", "\"Times New Roman\",\"Liberation Serif\",\"DejaVu Serif\",serif"},
 };
-
-// Windows-1252: bytes 0x80..0x9F are typographic characters, the rest is
-// Latin-1.
-unsigned codePointOf(unsigned char c) {
-    static const unsigned short high[32] = {
-        0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-    return c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
-}
 
 std::string cssFamiliesFor(const char* family) {
     for (const Substitute& s : substitutes)
@@ -139,7 +131,7 @@ bool rasterizeText(const char* family, int cellHeight, const char* text, unsigne
     if (r == nullptr || r->empty() || cellHeight <= 0) return false;
     std::size_t length = std::strlen(text);
     std::basic_string<unsigned> codes(length, 0);
-    for (std::size_t i = 0; i < length; ++i) codes[i] = codePointOf(static_cast<unsigned char>(text[i]));
+    for (std::size_t i = 0; i < length; ++i) codes[i] = windows1252CodePoint(static_cast<unsigned char>(text[i]));
     int pen = drawTextCoverage(r->c_str(), cellHeight, codes.data(), static_cast<int>(length), coverage, width, height);
     if (extent != nullptr) *extent = TextExtent{pen, cellHeight};
     return true;
