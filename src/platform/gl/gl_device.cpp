@@ -101,6 +101,13 @@ int clampCount(int count) { return count < 0 ? 0 : count > vertexBufferVertices 
 bool openBackBuffer(int width, int height) {
     GlNearestRounding rounding;
     if (!windowIsOpen() || width <= 0 || height <= 0) return false;
+    // A page's canvas changes size: the buffers of the old size go first.
+    if (glDevice.frameBuffer) {
+        glDeleteFramebuffers(1, &glDevice.frameBuffer);
+        glDeleteRenderbuffers(1, &glDevice.colourBuffer);
+        glDeleteRenderbuffers(1, &glDevice.depthStencilBuffer);
+        glDevice.open = false;
+    }
     glDevice.clipControl = hasClipControl();
 #ifndef KELVANTO_GLES
     if (glDevice.clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);

@@ -9,6 +9,7 @@
 #include "render/device.h"
 #include "render/material_textures.h"
 #include "screensaver/web/page_options.h"
+#include "settings/settings.h"
 #include "shell/frame_clock.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
@@ -112,6 +113,19 @@ bool startShow() {
     return true;
 }
 
+// The display mode is the window's size, so a resized page gets a back
+// buffer and a projection of its new size (a still is drawn again).
+void followWindowSize() {
+    int width = 0, height = 0;
+    windowSize(&width, &height);
+    if (width <= 0 || height <= 0 || (width == deviceWidth && height == deviceHeight)) return;
+    appliedSettings.width = width;
+    appliedSettings.height = height;
+    if (!createDevice()) return;
+    setProjection();
+    if (show.stage == Stage::Held) renderFrame();
+}
+
 // Every due tick under the loop's catch-up rule, and the one render.
 void runDueTicks() {
     show.yielded = show.rendered = false;
@@ -127,6 +141,7 @@ EM_BOOL onAnimationFrame(double, void*) {
         if (show.nextProgram < textureImageCount) return EM_TRUE;
         return startShow() ? EM_TRUE : EM_FALSE;
     }
+    followWindowSize();
     // A still is shown again every frame: a resized canvas starts empty.
     if (show.stage == Stage::Held) presentFrame();
     else runDueTicks();
