@@ -66,7 +66,7 @@ native_mod = json.load(open(f"{out}/native-mod.json"))
 web_mod = open(f"{out}/mod-message.txt").read()
 check(native_mod["error"] in web_mod, f"mod message {web_mod!r} lacks {native_mod['error']!r}")
 for key in ["line", "column"]:
-    if key in native_mod:
+    if native_mod.get(key) is not None:
         check(f"{key} {native_mod[key]}" in web_mod, f"mod message {web_mod!r} lacks its {key}")
 
 

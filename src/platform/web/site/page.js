@@ -76,7 +76,8 @@ function tryMod(name, text) {
   const result = callForJson("kvTryMod", ["string", "string"], [name, text]);
   const box = $("mod-result");
   box.className = result.ok ? "" : "error";
-  box.textContent = result.ok ? name + ": the arena of every bout from now on" : name + ": " + result.error;
+  const place = result.line ? ` (line ${result.line}, column ${result.column})` : "";
+  box.textContent = result.ok ? name + ": the arena of every bout from now on" : name + ": " + result.error + place;
   return result;
 }
 
