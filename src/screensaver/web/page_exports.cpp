@@ -70,9 +70,8 @@ EMSCRIPTEN_KEEPALIVE char* kvSimulate(unsigned seed, double ticks) {
 
 // Runs a mod text through the arena compiler as a bout would build it.
 // {"ok":true} makes it the arena of every later bout (and of later visits);
-// otherwise {"ok":false,"error":...} with the compiler's message (and
-// "line" and "column" where the compiler tells them; page.js shows them),
-// and the arena stays as it was.
+// otherwise {"ok":false,"error":...} with the compiler's message, and the
+// arena stays as it was.
 EMSCRIPTEN_KEEPALIVE char* kvTryMod(const char* name, const char* text) {
     std::string source(text);
     if (source.size() > static_cast<std::size_t>(maxModTextBytes)) source.resize(maxModTextBytes);
