@@ -97,6 +97,10 @@ for (const detail of [0, 3]) {
   const {page, errors} = await open(`?seed=3&still=300&sound=0&detail=${detail}`);
   const state = await waitStarted(page, 20000).catch(() => null);
   check(state && state.state === "running", `still at detail ${detail} did not start`);
+  // The address overrides the stored detail for the whole visit.
+  await sleep(500);
+  const run = await page.evaluate(() => Module.ccall("kvRunChoices", "number", [], []));
+  check(run >> 1 === detail, `the run's detail is ${run >> 1}, the address asked for ${detail}`);
   await canvasShot(page, `still-${detail}.png`);
   check(errors.length === 0, `console errors on the detail ${detail} still: ` + errors.join(" | "));
   await page.close();

@@ -40,6 +40,15 @@ std::string jsonString(const char* s) {
     return out + "\"";
 }
 
+// The stored record into the edited one. Loading applies it as well, and
+// the running show keeps what it started with (the address's overrides,
+// the window's size).
+void loadStoredRecord() {
+    AppliedSettings running = appliedSettings;
+    loadSettings();
+    appliedSettings = running;
+}
+
 char* copyForPage(const std::string& text) {
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
     if (copy) std::snprintf(copy, text.size() + 1, "%s", text.c_str());
@@ -95,15 +104,21 @@ EMSCRIPTEN_KEEPALIVE int kvForgetMod() { return forgetPageMod() ? 1 : 0; }
 
 // The stored choices the settings panel starts from: detail * 2 + sound.
 EMSCRIPTEN_KEEPALIVE int kvStoredChoices() {
-    loadSettings();
+    loadStoredRecord();
     int detail = editedSettings.detail >= 0 && editedSettings.detail <= 3 ? editedSettings.detail : 2;
     return detail * 2 + (editedSettings.soundOn != 0 ? 1 : 0);
+}
+
+// What this run uses (the address may override the stored choices), in
+// the same form.
+EMSCRIPTEN_KEEPALIVE int kvRunChoices() {
+    return appliedSettings.record.detail * 2 + (appliedSettings.soundEnabled ? 1 : 0);
 }
 
 // Stores the panel's choices; the display mode is always the window's size.
 EMSCRIPTEN_KEEPALIVE int kvStoreChoices(int detail, int sound) {
     if (detail < 0 || detail > 3 || sound < 0 || sound > 1) return 0;
-    loadSettings();
+    loadStoredRecord();
     Settings record = editedSettings;
     record.width = record.height = record.bitsPerPixel = record.refreshRate = 0;
     record.detail = detail;
