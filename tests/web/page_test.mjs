@@ -116,6 +116,9 @@ for (const detail of [0, 3]) {
   const lines = await page.evaluate((ticks) => window.simulate(3, ticks), Number(simulateTicks));
   figures.simulateSeconds = (Date.now() - started) / 1000;
   fs.writeFileSync(path.join(out, "simulate-web.jsonl"), lines);
+  // A script's careless argument is no tick at all, not a crash.
+  const none = await page.evaluate(() => window.simulate(3, "many"));
+  check(/^\{"summary":true,"ticks":0,/.test(none), "simulate(3, 'many') gave " + none);
   await page.click("#settings-button");
   const input = await page.$("#mod-file");
   await input.uploadFile(modFile);

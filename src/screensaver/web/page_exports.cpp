@@ -19,6 +19,9 @@
 
 namespace {
 
+// About three days of show: beyond any use, within a long long.
+constexpr double maxSimulateTicks = 3.0e7;
+
 const char* scriptError = nullptr;
 void keepScriptError(const char* message) { scriptError = message; }
 
@@ -68,6 +71,9 @@ EMSCRIPTEN_KEEPALIVE char* kvSimulate(unsigned seed, double ticks) {
     std::size_t size = 0;
     FILE* out = open_memstream(&text, &size);
     if (!out) return nullptr;
+    // Anything from a script: NaN would trap in the conversion.
+    if (!(ticks >= 0)) ticks = 0;
+    if (ticks > maxSimulateTicks) ticks = maxSimulateTicks;
     runSimulation(out, seed, static_cast<long long>(ticks));
     std::fclose(out);
     appliedSettings.soundEnabled = sound;
