@@ -18,8 +18,10 @@ const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swif
   "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
   "--disable-quic", "--window-size=800,600"];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({executablePath: chromium, headless: true, args,
-  userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "kelvanto-chromium-"))});
+// A fresh profile each run, removed afterwards.
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), "kelvanto-chromium-"));
+process.on("exit", () => fs.rmSync(profile, {recursive: true, force: true}));
+const browser = await puppeteer.launch({executablePath: chromium, headless: true, args, userDataDir: profile});
 
 // Every console error, uncaught exception and failed request of a page.
 async function open(query) {
