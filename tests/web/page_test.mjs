@@ -80,13 +80,13 @@ const figures = {};
     check(audio && audio.state === "running", "the AudioContext is not running after a click: " + JSON.stringify(audio));
     check(audio && audio.nonSilent > 0, "the worklet got no sound: " + JSON.stringify(audio));
     check(await page.evaluate(() => document.getElementById("hint").hidden), "the sound hint stays after the click");
-    // Once playing, the queue must not run dry while the page keeps 15 fps (a frame of up to 200 ms).
+    // Once playing, the queue must not run dry, even at a software renderer's few frames a second.
     const before = await page.evaluate(() => ({frames: window.kelvanto.page.frames, audio: window.kelvanto.audio()}));
     await sleep(3000);
     const after = await page.evaluate(() => ({frames: window.kelvanto.page.frames, audio: window.kelvanto.audio()}));
     figures.framesPerSecond = (after.frames - before.frames) / 3;
     figures.underrunsIn3s = after.audio.underruns - before.audio.underruns;
-    check(figures.framesPerSecond < 15 || figures.underrunsIn3s === 0,
+    check(figures.underrunsIn3s === 0,
           `the sound had ${figures.underrunsIn3s} gaps in 3 s at ${figures.framesPerSecond} fps`);
     check(after.audio.played > before.audio.played, "the worklet stopped playing");
   }

@@ -20,7 +20,7 @@ int ringFrames = 0;
 std::uint64_t playedBytes = 0;
 
 constexpr int bytesPerFrame = 4;
-constexpr int maxPumpFrames = 16384;
+constexpr int maxPumpFrames = 65536;  // more than the longest queue
 std::int16_t block[maxPumpFrames * 2];
 
 void copyRing(std::int16_t* out, int frames) {
@@ -46,6 +46,12 @@ EM_JS(int, wantedAudioFrames, (int capacity), {
     const now = performance.now();
     let wanted;
     if (a && a.running) {
+        // A slow page (a software renderer) keeps more queued: two and a
+        // half of its slowest recent frames, between 0.2 and 1 s.
+        const frame = a.lastPump ? now - a.lastPump : 0;
+        a.lastPump = now;
+        a.slowFrame = Math.max(frame, a.slowFrame * 0.98);
+        a.targetFrames = Math.round(44.1 * Math.min(1000, Math.max(200, 2.5 * a.slowFrame)));
         const played = Math.min(a.sentFrames, a.playedFrames + (a.ctx.currentTime - a.playedAt) * 44100);
         wanted = Math.round(a.targetFrames - (a.sentFrames - played));
     } else {
@@ -73,10 +79,10 @@ EM_JS(void, createAudioContext, (), {
     } catch (e) {
         ctx = new AudioContext();  // the worklet resamples
     }
-    // A fifth of a second ahead covers the slow frames of a software
-    // renderer; the effects come that much after their cause.
+    // A fifth of a second ahead at least; the effects come that much after
+    // their cause.
     const a = {ctx: ctx, node: null, running: false, sentFrames: 0, playedFrames: 0, playedAt: 0, received: 0,
-               nonSilent: 0, underruns: 0, targetFrames: Math.round(44100 * 0.2)};
+               nonSilent: 0, underruns: 0, targetFrames: Math.round(44100 * 0.2), lastPump: 0, slowFrame: 0};
     Module.webAudio = a;
     ctx.resume();
     ctx.audioWorklet.addModule(Module.locateFile ? Module.locateFile("audio-worklet.js") : "audio-worklet.js").then(() => {
