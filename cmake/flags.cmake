@@ -12,6 +12,11 @@ set(KELVANTO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 # enough to show it; the motion then depends on the optimisation level.
 # Loop vectorisation has not shown it; the digest tests would catch it.
 set(KELVANTO_FP_FLAGS -frounding-math -fno-fast-math -ffp-contract=off -fno-tree-slp-vectorize)
+# WebAssembly has no rounding modes: the web build computes in
+# round-to-nearest, where the default folding is exact.
+if(EMSCRIPTEN)
+  set(KELVANTO_FP_FLAGS -fno-fast-math -ffp-contract=off)
+endif()
 
 if(KELVANTO_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)

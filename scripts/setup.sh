@@ -23,10 +23,11 @@ linux=(
   python3
 )
 windows=(g++-mingw-w64-x86-64-posix wine64 wine nsis fonts-liberation libstb-dev xvfb xauth xdotool imagemagick)
-web=(emscripten node-acorn chromium fonts-liberation fonts-dejavu-core)
+web=(emscripten node-acorn nodejs chromium fonts-liberation fonts-dejavu-core imagemagick python3)
 host=(xscreensaver xscreensaver-gl lintian dpkg-dev fakeroot file)
 bench=(libbullet-dev)
 
+web_wanted=0
 groups=("$@")
 [ ${#groups[@]} -gt 0 ] || groups=(all)
 packages=()
@@ -34,13 +35,17 @@ for group in "${groups[@]}"; do
   case "$group" in
     linux) packages+=("${linux[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
-    web) packages+=("${web[@]}") ;;
+    web) packages+=("${web[@]}"); web_wanted=1 ;;
     host) packages+=("${host[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
-    all) packages+=("${linux[@]}" "${windows[@]}" "${web[@]}" "${host[@]}" "${bench[@]}") ;;
+    all) packages+=("${linux[@]}" "${windows[@]}" "${web[@]}" "${host[@]}" "${bench[@]}"); web_wanted=1 ;;
     *) echo "setup.sh: unknown group: $group (linux, windows, web, host, bench, all)" >&2; exit 2 ;;
   esac
 done
+
+# The web tests install puppeteer-core with npm. Some Node builds bring
+# their own npm, which Debian's npm package would conflict with.
+if [ "$web_wanted" -eq 1 ] && ! command -v npm > /dev/null; then packages+=(npm); fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi

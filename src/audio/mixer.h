@@ -63,7 +63,8 @@ void setUpMixer(int rate);
 bool openOutput(int rate);
 void closeOutput();
 // Renders the first two seconds on the calling thread, then lets the device
-// loop over the ring and starts the music thread.
+// loop over the ring and starts the music thread (where the platform has
+// threads).
 bool startPlayback(XmModule* module, int orderPosition);
 void stopPlayback();
 // The start of playback without the device or the thread, for offline
@@ -82,6 +83,9 @@ void restartVoice(int voice);
 // The sample position the voice's next trigger starts from (used once).
 void setVoiceStartOffset(int voice, int offset);
 
+// Renders every chunk the device has played since the last call: the music
+// thread's pass, and on a host without threads the frame loop's.
+void renderPlayedChunks();
 // Renders chunk writeIndex of the ring and advances writeIndex.
 void renderChunk();
 // Adds `frames` frames of every sounding voice to `out` (interleaved left,

@@ -11,6 +11,7 @@
 #include "audio/xm_loader.h"
 #include "audio/xm_player.h"
 #include "platform/audio_device.h"
+#include "platform/clock.h"
 #include "platform/music_ring.h"
 #include "platform/thread_priority.h"
 
@@ -21,9 +22,8 @@ namespace {
 std::atomic<bool> stopFlag{false};
 std::atomic<bool> busyFlag{false};
 std::atomic<bool> exitedFlag{true};
-// Never destroyed: the music plays until the process ends, and a joinable
-// thread object destroyed at exit would abort it.
-std::thread* musicThread = nullptr;
+ThreadHandle musicThread;
+constexpr std::size_t musicThreadStackBytes = 8388608;
 
 constexpr auto pollInterval = std::chrono::milliseconds(5);
 constexpr std::size_t mixBufferSpare = 256;
@@ -34,18 +34,11 @@ int playingChunk() {
     return static_cast<int>(frames % static_cast<std::uint64_t>(mixer.ringFrames)) / mixer.chunkFrames;
 }
 
-// Renders every chunk the device has played since the last poll; the chunk
-// being played is never touched, so about 99 chunks are always queued.
-void runMusicThread() {
+void runMusicThread(void*) {
     std::fesetround(FE_TONEAREST);
     raiseCurrentThreadPriority();
     while (!stopFlag.load()) {
-        int playChunk = playingChunk();
-        while (mixer.writeIndex != playChunk && !stopFlag.load()) {
-            busyFlag.store(true);
-            renderChunk();
-            busyFlag.store(false);
-        }
+        renderPlayedChunks();
         std::this_thread::sleep_for(pollInterval);
     }
     exitedFlag.store(true);
@@ -70,6 +63,18 @@ void releaseMixBuffer() {
 }
 
 }  // namespace
+
+// The chunk being played is never touched, so about 99 chunks are always
+// queued.
+void renderPlayedChunks() {
+    if (!mixer.module) return;
+    int playChunk = playingChunk();
+    while (mixer.writeIndex != playChunk && !stopFlag.load()) {
+        busyFlag.store(true);
+        renderChunk();
+        busyFlag.store(false);
+    }
+}
 
 bool openOutput(int rate) {
     if (!moduleStreamInstalled()) return false;
@@ -110,18 +115,17 @@ bool startPlayback(XmModule* module, int orderPosition) {
     // Cleared before the thread exists: a stop that comes before the thread
     // has run its first line must still wait for it.
     exitedFlag.store(false);
-    musicThread = new std::thread(runMusicThread);
+    // Without threads the host's frame loop calls renderPlayedChunks.
+    if (!startThread(runMusicThread, nullptr, musicThreadStackBytes, false, &musicThread)) exitedFlag.store(true);
     return true;
 }
 
 void stopPlayback() {
     stopFlag.store(true);
     while (busyFlag.load()) std::this_thread::yield();
-    if (musicThread) {
+    if (musicThread.valid) {
         while (!exitedFlag.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        musicThread->join();
-        delete musicThread;
-        musicThread = nullptr;
+        joinThread(musicThread);
     }
     releaseMixBuffer();
     mixer.module = nullptr;

@@ -17,7 +17,8 @@ struct ThreadHandle {
 
 // Starts `entry(argument)` on a new thread with exactly `stackBytes` of
 // stack; with `roundDownward` the thread's rounding mode is toward minus
-// infinity before `entry` runs.
+// infinity before `entry` runs. False when the thread cannot be made, and
+// always on a platform without threads (the web).
 bool startThread(void (*entry)(void*), void* argument, std::size_t stackBytes, bool roundDownward,
                  ThreadHandle* handle);
 void joinThread(ThreadHandle& handle);

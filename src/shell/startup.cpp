@@ -25,6 +25,7 @@ void applyRunOverrides(const StartupOptions& options) {
         run.width = options.width;
         run.height = options.height;
     }
+    if (options.forceSound) run.soundOn = 1;
     if (!options.sound) run.soundOn = 0;
     applySettings(run);
 }

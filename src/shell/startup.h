@@ -9,6 +9,7 @@ struct StartupOptions {
     int detail = -1;              // 0..3 overrides the stored detail for this run
     int width = 0, height = 0;    // non-zero: the back-buffer size for this run
     bool sound = true;            // false keeps this run silent whatever is stored
+    bool forceSound = false;      // true turns the sound on for this run whatever is stored
 };
 
 enum class StartupResult { Ok, NoDevice };

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/linux/gl_device_state.h"
+#include "platform/gl/gl_device_state.h"
 #include "platform/window.h"
 #include "render/device.h"
 #include "settings/settings.h"

@@ -73,10 +73,6 @@ bool eventEnds(const SDL_Event& event) {
 
 }  // namespace
 
-bool mouseMovedAway(int firstX, int firstY, int x, int y) {
-    return std::abs(x - firstX) > mouseMoveThreshold || std::abs(y - firstY) > mouseMoveThreshold;
-}
-
 void beginEventRule(EndRule rule) {
     ruleState = EventRuleState{};
     ruleState.rule = rule;

@@ -10,6 +10,8 @@
 #include <strings.h>
 #include <string>
 
+#include "platform/portable/code_page_1252.h"
+
 namespace {
 
 // Candidates tried in order; a match must come back with the family asked
@@ -89,16 +91,6 @@ LoadedFace* faceFor(const char* family) {
     return &f;
 }
 
-// Windows-1252: bytes 0x80..0x9F are typographic characters, the rest is
-// Latin-1. Unassigned bytes map to themselves and draw the missing glyph.
-unsigned codePointOf(unsigned char c) {
-    static const unsigned short high[32] = {
-        0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-    return c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
-}
-
 // The cell height counts the font's Windows ascent and descent, so the em
 // size is smaller than the cell.
 struct CellMetrics {
@@ -147,7 +139,7 @@ bool rasterizeText(const char* family, int cellHeight, const char* text, unsigne
     CellMetrics m = sizeFace(face, cellHeight);
     int pen = 0;
     for (const unsigned char* s = reinterpret_cast<const unsigned char*>(text); *s != 0; ++s) {
-        FT_UInt glyph = FT_Get_Char_Index(face, codePointOf(*s));
+        FT_UInt glyph = FT_Get_Char_Index(face, windows1252CodePoint(*s));
         if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) continue;
         FT_GlyphSlot slot = face->glyph;
         blitGlyph(slot->bitmap, pen + slot->bitmap_left, m.baseline - slot->bitmap_top, coverage, width, height);

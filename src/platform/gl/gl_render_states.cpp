@@ -1,7 +1,6 @@
-// The render states of render/render_states.h over OpenGL 3.3 core: four
-// tiny shader programs stand in for the texture-stage set-ups.
-#define GL_GLEXT_PROTOTYPES 1
-#include "platform/linux/gl_device_state.h"
+// The render states of render/render_states.h over OpenGL 3.3 core or
+// OpenGL ES 3.0: tiny shader programs stand in for the texture-stage set-ups.
+#include "platform/gl/gl_device_state.h"
 
 #include <cstdio>
 
@@ -9,7 +8,14 @@
 
 namespace {
 
-const char* const vertexSource = R"(#version 330 core
+#ifdef KELVANTO_GLES
+// The diffuse bytes arrive as B, G, R, A (no BGRA attribute size in ES).
+const char* const shaderVersion = "#version 300 es\nprecision highp float;\n#define DIFFUSE diffuse.bgra\n";
+#else
+const char* const shaderVersion = "#version 330 core\n#define DIFFUSE diffuse\n";
+#endif
+
+const char* const vertexSource = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec4 diffuse;
 layout(location = 2) in vec2 texCoord;
@@ -20,12 +26,12 @@ out vec2 vTexCoord;
 invariant gl_Position;
 void main() {
     gl_Position = worldToClip * vec4(position, 1.0);
-    vDiffuse = diffuse;
+    vDiffuse = DIFFUSE;
     vTexCoord = texCoord;
 }
 )";
 
-const char* const fragmentHeader = R"(#version 330 core
+const char* const fragmentHeader = R"(
 in vec4 vDiffuse;
 in vec2 vTexCoord;
 uniform sampler2D stage0;
@@ -78,10 +84,10 @@ GLuint compile(GLenum type, const char* const* parts, int partCount) {
 StageProgram& programFor(StageSetup setup) {
     StageProgram& p = programs[static_cast<int>(setup)];
     if (p.program != 0) return p;
-    const char* vertexParts[] = {vertexSource};
-    const char* fragmentParts[] = {fragmentHeader, fragmentBodies[static_cast<int>(setup)]};
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexParts, 1);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentParts, 2);
+    const char* vertexParts[] = {shaderVersion, vertexSource};
+    const char* fragmentParts[] = {shaderVersion, fragmentHeader, fragmentBodies[static_cast<int>(setup)]};
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexParts, 2);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentParts, 3);
     p.program = glCreateProgram();
     glAttachShader(p.program, vs);
     glAttachShader(p.program, fs);

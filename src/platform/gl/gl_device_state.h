@@ -1,8 +1,14 @@
 #pragma once
 // The OpenGL objects behind render/device.h, for the other OpenGL code of
 // the platform layer (render states, shader programs). Include only from
-// src/platform.
+// src/platform. Desktop OpenGL 3.3 core, or OpenGL ES 3.0 (WebGL 2) where
+// KELVANTO_GLES is set; the differences are marked where they occur.
+#ifdef KELVANTO_GLES
+#include <GLES3/gl3.h>
+#else
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
+#endif
 
 #include <cfenv>
 

@@ -1,9 +1,6 @@
-// The render device over OpenGL 3.3 core (see render/device.h for the
-// conventions it converts).
-#define GL_GLEXT_PROTOTYPES 1
-#include "platform/linux/gl_device_state.h"
-
-#include <SDL.h>
+// The render device over OpenGL 3.3 core or OpenGL ES 3.0 (see
+// render/device.h for the conventions it converts).
+#include "platform/gl/gl_device_state.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,17 +14,10 @@ GlDeviceState glDevice;
 
 namespace {
 
-PixelLayout layoutOf(Uint32 format) {
-    switch (format) {
-    case SDL_PIXELFORMAT_RGB888: return PixelLayout::X8R8G8B8;
-    case SDL_PIXELFORMAT_ARGB8888: return PixelLayout::A8R8G8B8;
-    case SDL_PIXELFORMAT_RGB24: return PixelLayout::R8G8B8;
-    case SDL_PIXELFORMAT_RGB565: return PixelLayout::R5G6B5;
-    default: return PixelLayout::Other;
-    }
-}
-
 bool hasClipControl() {
+#ifdef KELVANTO_GLES
+    return false;  // ES has no clip control: the matrix remaps depth
+#else
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
@@ -39,6 +29,7 @@ bool hasClipControl() {
         if (name && std::strcmp(name, "GL_ARB_clip_control") == 0) return true;
     }
     return false;
+#endif
 }
 
 // out = a · b for row-vector matrices.
@@ -74,7 +65,12 @@ void makeVertexFormats() {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), reinterpret_cast<void*>(0));
     // 0xAARRGGBB in memory is B, G, R, A: the BGRA size swizzles it to rgba.
     glEnableVertexAttribArray(1);
+#ifdef KELVANTO_GLES
+    // ES has no BGRA size: the vertex shader swizzles instead.
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SceneVertex), reinterpret_cast<void*>(12));
+#else
     glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SceneVertex), reinterpret_cast<void*>(12));
+#endif
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), reinterpret_cast<void*>(16));
 
@@ -93,64 +89,29 @@ void writeBuffer(GLuint buffer, int capacityBytes, const void* data, int bytes) 
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
 }
 
+// 0xAARRGGBB words are B, G, R, A in memory; ES only takes R, G, B, A.
+[[maybe_unused]] std::uint32_t swapRedBlue(std::uint32_t p) {
+    return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+}
+
 int clampCount(int count) { return count < 0 ? 0 : count > vertexBufferVertices ? vertexBufferVertices : count; }
 
 }  // namespace
 
-namespace {
-
-// Video is started just for the query when nothing else has started it
-// (the settings window), and left running: closing the connection again
-// can leave an X server without clients, which resets it under the next
-// client to connect.
-struct VideoForQuery {
-    bool ok = false;
-    VideoForQuery() { ok = SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
-};
-
-bool displayIdentifier(int adapter, std::uint8_t* identifier) {
-    if (adapter < 0 || adapter >= SDL_GetNumVideoDisplays()) return false;
-    // The display's name, padded: stable for the same monitor between runs.
-    std::memset(identifier, 0, 16);
-    const char* name = SDL_GetDisplayName(adapter);
-    if (name) std::memcpy(identifier, name, std::min<size_t>(std::strlen(name), 16));
-    return true;
-}
-
-}  // namespace
-
-int adapterModes(int adapter, AdapterMode* modes, int capacity) {
-    VideoForQuery video;
-    if (!video.ok || adapter < 0 || adapter >= SDL_GetNumVideoDisplays()) return -1;
-    int total = SDL_GetNumDisplayModes(adapter), count = 0;
-    for (int i = 0; i < total && count < capacity; ++i) {
-        SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(adapter, i, &mode) != 0) continue;
-        modes[count++] = AdapterMode{mode.w, mode.h, mode.refresh_rate, layoutOf(mode.format)};
-    }
-    return count;
-}
-
-bool adapterIdentifier(int adapter, std::uint8_t* identifier) {
-    VideoForQuery video;
-    return video.ok && displayIdentifier(adapter, identifier);
-}
-
-int adapterWithIdentifier(const std::uint8_t* identifier) {
-    VideoForQuery video;
-    if (!video.ok) return -1;
-    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
-        std::uint8_t own[16];
-        if (displayIdentifier(i, own) && std::memcmp(own, identifier, 16) == 0) return i;
-    }
-    return -1;
-}
-
 bool openBackBuffer(int width, int height) {
     GlNearestRounding rounding;
     if (!windowIsOpen() || width <= 0 || height <= 0) return false;
+    // A page's canvas changes size: the buffers of the old size go first.
+    if (glDevice.frameBuffer) {
+        glDeleteFramebuffers(1, &glDevice.frameBuffer);
+        glDeleteRenderbuffers(1, &glDevice.colourBuffer);
+        glDeleteRenderbuffers(1, &glDevice.depthStencilBuffer);
+        glDevice.open = false;
+    }
     glDevice.clipControl = hasClipControl();
+#ifndef KELVANTO_GLES
     if (glDevice.clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+#endif
     glGenFramebuffers(1, &glDevice.frameBuffer);
     glGenRenderbuffers(1, &glDevice.colourBuffer);
     glGenRenderbuffers(1, &glDevice.depthStencilBuffer);
@@ -180,7 +141,11 @@ void setViewport(int x, int y, int width, int height, float minZ, float maxZ) {
     GlNearestRounding rounding;
     // The back buffer's rows count from the top, OpenGL's from the bottom.
     glViewport(x, glDevice.height - (y + height), width, height);
+#ifdef KELVANTO_GLES
+    glDepthRangef(minZ, maxZ);
+#else
     glDepthRange(minZ, maxZ);
+#endif
 }
 
 void setTransforms(const float* view, const float* projection) {
@@ -229,7 +194,13 @@ TextureHandle createTextureFromPixels(const std::uint32_t* pixels, int width, in
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     // Row 0 goes first, so texture coordinate v = 0 samples the top row.
+#ifdef KELVANTO_GLES
+    std::vector<std::uint32_t> rgba(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = swapRedBlue(pixels[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+#endif
     bool chain = levels == 0;
     if (chain) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, chain ? 1000 : 0);
@@ -264,7 +235,11 @@ void clearFrame(std::uint32_t colour, float depth, int stencil) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, glDevice.frameBuffer);
     glClearColor(((colour >> 16) & 255) / 255.0f, ((colour >> 8) & 255) / 255.0f, (colour & 255) / 255.0f,
                  ((colour >> 24) & 255) / 255.0f);
+#ifdef KELVANTO_GLES
+    glClearDepthf(depth);
+#else
     glClearDepth(depth);
+#endif
     glClearStencil(stencil);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
@@ -300,7 +275,12 @@ bool readFrame(std::uint32_t* pixels) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, glDevice.frameBuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+#ifdef KELVANTO_GLES
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    for (std::uint32_t& p : bottomUp) p = swapRedBlue(p);
+#else
     glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bottomUp.data());
+#endif
     for (int y = 0; y < h; ++y)
         std::memcpy(pixels + static_cast<size_t>(y) * w, bottomUp.data() + static_cast<size_t>(h - 1 - y) * w,
                     static_cast<size_t>(w) * 4);

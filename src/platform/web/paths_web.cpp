@@ -1,0 +1,7 @@
+#include "platform/paths.h"
+
+// The values live in localStorage (value_store_web.cpp); these paths only
+// name them.
+std::string settingsDirectory() { return "/settings"; }
+std::string stateDirectory() { return "/state"; }
+bool makeDirectories(const std::string&) { return true; }

@@ -1,0 +1,9 @@
+#include "platform/settings_dialog.h"
+
+// The page has its own settings panel (web/index.html), which writes the
+// same stored record; there is no toolkit window to open.
+bool settingsDialogAvailable() { return false; }
+
+SettingsDialogResult showSettingsDialog(const char*, const SettingsWindowContent&, bool (*)(const std::string&)) {
+    return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
+}

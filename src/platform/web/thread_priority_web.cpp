@@ -1,0 +1,4 @@
+#include "platform/thread_priority.h"
+
+// One thread, no priorities.
+void raiseCurrentThreadPriority() {}

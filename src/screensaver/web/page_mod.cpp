@@ -1,0 +1,50 @@
+#include "screensaver/web/page_mod.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "arena/arena_mod.h"
+#include "platform/value_store.h"
+
+namespace {
+
+constexpr const char* modTextValue = "modtext";
+constexpr const char* modFolder = "/mods";
+
+bool writeFile(const std::string& path, const std::string& text) {
+    mkdir(modFolder, 0755);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+// Only the file's own name: no folders of the user's machine reach the page.
+std::string pathFor(const char* name) {
+    std::string base = name;
+    std::size_t slash = base.find_last_of("/\\");
+    if (slash != std::string::npos) base = base.substr(slash + 1);
+    if (base.empty() || base == "." || base == "..") base = "mod.kvd";
+    return std::string(modFolder) + "/" + base;
+}
+
+}  // namespace
+
+bool adoptPageMod(const char* name, const std::string& text) {
+    std::string path = pathFor(name);
+    if (!writeFile(path, text) || !useArenaModFile(path)) return false;
+    return writeStoredValue(modTextValue, text.data(), static_cast<int>(text.size())) && storeArenaModPath(path);
+}
+
+bool forgetPageMod() { return storeArenaModPath("") && writeStoredValue(modTextValue, "", 0); }
+
+void restorePageMod() {
+    std::string path = storedArenaModPath();
+    if (path.empty()) return;
+    std::vector<char> text(modBufferSize);
+    int length = readStoredValue(modTextValue, text.data(), maxModTextBytes);
+    if (length < 0 || length > maxModTextBytes) return;
+    if (writeFile(path, std::string(text.data(), static_cast<std::size_t>(length)))) loadStoredArenaMod();
+}

@@ -1,0 +1,31 @@
+#include "screensaver/web/page_options.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+namespace {
+
+// The parameter as a whole decimal number in [low, high], or -1 (absent or
+// not such a number: the stored choice then stands).
+EM_JS(double, urlNumber, (const char* name, double low, double high), {
+    const text = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (text === null || !/^[0-9]{1,10}$/.test(text)) return -1;
+    const value = Number(text);
+    return value >= low && value <= high ? value : -1;
+});
+
+}  // namespace
+
+PageOptions readPageOptions() {
+    PageOptions options;
+    options.detail = static_cast<int>(urlNumber("detail", 0, 3));
+    options.sound = static_cast<int>(urlNumber("sound", 0, 1));
+    double seed = urlNumber("seed", 0, 4294967295.0);
+    if (seed >= 0) {
+        options.seedGiven = true;
+        options.seed = static_cast<std::uint32_t>(seed);
+    }
+    options.still = static_cast<int>(urlNumber("still", 0, 1000000));
+    return options;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The page's choices for this run, from its URL (?detail=N&sound=0|1&seed=N,
+// and still=T to hold the bout's tick T as a still picture); what is not
+// given keeps the stored settings and the clock's seed.
+#include <cstdint>
+
+struct PageOptions {
+    int detail = -1;  // 0..3, -1: stored
+    int sound = -1;   // 0 or 1, -1: stored
+    bool seedGiven = false;
+    std::uint32_t seed = 0;
+    int still = -1;  // the tick to hold, -1: the running show
+};
+
+PageOptions readPageOptions();

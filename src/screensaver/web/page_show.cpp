@@ -1,0 +1,174 @@
+#include "screensaver/web/page_show.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "audio/mixer.h"
+#include "platform/web/web_audio.h"
+#include "platform/window.h"
+#include "render/device.h"
+#include "render/material_textures.h"
+#include "screensaver/web/page_options.h"
+#include "settings/settings.h"
+#include "shell/frame_clock.h"
+#include "shell/frame_loop.h"
+#include "shell/game_state.h"
+#include "shell/run_frame.h"
+#include "shell/startup.h"
+#include "shell/subsystems.h"
+#include "texgen/texture_generator.h"
+#include "texgen/texture_operations.h"
+
+namespace {
+
+// Texture programs run until this much of a frame is used (at least one
+// program a frame), so the progress bar moves and the page stays alive.
+constexpr double generationBudgetMs = 30.0;
+
+enum class Stage { Generating, Running, Held };
+
+struct PageShow {
+    Stage stage = Stage::Generating;
+    TextureGenerator* generator = nullptr;
+    std::uint32_t** images = nullptr;
+    int nextProgram = 0;
+    FrameLoop loop;
+    bool yielded = false, rendered = false;
+};
+
+PageShow show;
+
+EM_JS(void, reportProgress, (int done, int total), {
+    if (Module.onProgress) Module.onProgress(done, total);
+});
+
+EM_JS(void, reportShowStarted, (), {
+    if (Module.onShowStarted) Module.onShowStarted();
+});
+
+EM_JS(void, reportFailure, (const char* text), {
+    const message = UTF8ToString(text);
+    if (Module.onFailure) Module.onFailure(message);
+    else console.error(message);
+});
+
+std::int64_t pageTick(void*) { return currentTick(); }
+void pageRunFrame(void*, bool render) {
+    runFrame(render);
+    if (render) show.rendered = true;
+}
+void pageYield(void*) { show.yielded = true; }
+void pagePump(void*) {}
+const LoopHooks pageHooks{nullptr, pageTick, pageRunFrame, pageYield, pagePump};
+
+// One program at a time on one generator: the same images the start-up
+// would make in one go.
+bool generateSomeTextures() {
+    if (show.generator == nullptr) {
+        buildToneTable();
+        show.generator = createTextureGenerator();
+        show.images = allocateTextureImages(textureImageCount);
+        if (show.generator == nullptr || show.images == nullptr) return false;
+    }
+    double start = emscripten_get_now();
+    do runTextureProgram(*show.generator, textureProgramTable[show.nextProgram], show.images[show.nextProgram]);
+    while (++show.nextProgram < textureImageCount && emscripten_get_now() - start < generationBudgetMs);
+    reportProgress(show.nextProgram, textureImageCount);
+    return true;
+}
+
+// As --screenshot does: every tick simulated, only the last one rendered,
+// whatever the page's frame rate.
+void holdStill(int ticks) {
+    for (int tick = 1; tick <= ticks; ++tick) runFrame(tick == ticks);
+    if (ticks == 0) renderFrame();
+    show.stage = Stage::Held;
+}
+
+bool startShow() {
+    destroyTextureGenerator(show.generator);
+    show.generator = nullptr;
+    generatedTextureImages = show.images;  // the start-up takes these instead of generating them again
+    PageOptions page = readPageOptions();
+    StartupOptions startup;
+    startup.seedGiven = page.seedGiven;
+    startup.seedClock = page.seed;
+    startup.detail = page.detail;
+    // The display mode is the window's size.
+    windowSize(&startup.width, &startup.height);
+    startup.sound = page.sound != 0;
+    startup.forceSound = page.sound == 1;
+    StartupResult started = runStartup(startup);
+    if (started != StartupResult::Ok) {
+        reportFailure(startupFailureText(started));
+        return false;
+    }
+    if (page.still >= 0) {
+        holdStill(page.still);
+    } else {
+        beginFrameLoop(show.loop, pageHooks);
+        show.stage = Stage::Running;
+    }
+    reportShowStarted();
+    return true;
+}
+
+// The display mode is the window's size, so a resized page gets a back
+// buffer and a projection of its new size (a still is drawn again).
+void followWindowSize() {
+    int width = 0, height = 0;
+    windowSize(&width, &height);
+    if (width <= 0 || height <= 0 || (width == deviceWidth && height == deviceHeight)) return;
+    appliedSettings.width = width;
+    appliedSettings.height = height;
+    if (!createDevice()) return;
+    setProjection();
+    if (show.stage == Stage::Held) renderFrame();
+}
+
+// Every due tick under the loop's catch-up rule, and the one render.
+void runDueTicks() {
+    show.yielded = show.rendered = false;
+    while (!show.yielded && !show.rendered) frameLoopPass(show.loop, pageHooks);
+}
+
+EM_BOOL onAnimationFrame(double, void*) {
+    if (show.stage == Stage::Generating) {
+        if (!generateSomeTextures()) {
+            reportFailure("out of memory while generating the textures");
+            return EM_FALSE;
+        }
+        if (show.nextProgram < textureImageCount) return EM_TRUE;
+        return startShow() ? EM_TRUE : EM_FALSE;
+    }
+    followWindowSize();
+    // A still is shown again every frame: a resized canvas starts empty.
+    if (show.stage == Stage::Held) presentFrame();
+    else runDueTicks();
+    pumpAudioOutput();
+    renderPlayedChunks();
+    return EM_TRUE;
+}
+
+}  // namespace
+
+bool startPageShow() {
+    WindowRequest request;
+    request.kind = WindowKind::Desktop;
+    const char* error = nullptr;
+    if (!openWindow(request, &error)) {
+        reportFailure(error);
+        return false;
+    }
+    emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+    return true;
+}
+
+bool pageShowRunning() { return show.stage == Stage::Running; }
+
+void restartPageShowBout() {
+    if (!pageShowRunning()) return;
+    resetBoutClock();
+    startNextBout();
+    beginFrameLoop(show.loop, pageHooks);
+}
