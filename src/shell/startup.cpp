@@ -31,7 +31,8 @@ void applyRunOverrides(const StartupOptions& options) {
 
 std::int64_t liveTick(void*) { return currentTick(); }
 void liveRunFrame(void*, bool render) { runFrame(render); }
-void liveYield(void*) { yieldThread(); }
+// Sleeps through the gap to the next tick; stopGameThread cuts it short.
+void liveWait(void*, std::int64_t tick) { sleepUnlessWoken(millisecondsUntilTick(tick)); }
 // The game thread owns no window, so nothing ever waits in its queue; the
 // window's events are pumped by the thread that opened it.
 void livePump(void*) {}
@@ -39,7 +40,7 @@ void livePump(void*) {}
 void gameThreadMain(void*) {
     acquireContext();
     loadFpuControlWord();
-    LoopHooks hooks{nullptr, liveTick, liveRunFrame, liveYield, livePump};
+    LoopHooks hooks{nullptr, liveTick, liveRunFrame, liveWait, livePump};
     FrameLoop loop;
     beginFrameLoop(loop, hooks);
     while (!stopRequested.load(std::memory_order_relaxed)) frameLoopPass(loop, hooks);
@@ -81,6 +82,7 @@ const char* startupFailureText(StartupResult result) {
 
 bool startGameThread() {
     stopRequested = false;
+    rearmSleepers();
     releaseContext();
     if (startThread(gameThreadMain, nullptr, gameThreadStackBytes, true, &gameThread)) return true;
     acquireContext();
@@ -89,6 +91,7 @@ bool startGameThread() {
 
 void stopGameThread() {
     stopRequested = true;
+    wakeSleepers();
     joinThread(gameThread);
     acquireContext();
 }
