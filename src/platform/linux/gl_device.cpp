@@ -86,11 +86,13 @@ void makeVertexFormats() {
     glBindVertexArray(glDevice.sceneFormat);
 }
 
-void writeBuffer(GLuint buffer, int capacityBytes, const void* data, int bytes) {
+void writeBuffer(GLuint buffer, const void* data, int bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    // Orphaning the old storage lets the driver keep drawing from it.
-    glBufferData(GL_ARRAY_BUFFER, capacityBytes, nullptr, GL_STREAM_DRAW);
-    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+    // Fresh storage of just the written size: the driver keeps drawing from
+    // the old one, and a software driver does not clear and fault in the
+    // whole capacity at every write (at 120 frames a second that cost more
+    // than the drawing of a small window).
+    glBufferData(GL_ARRAY_BUFFER, bytes > 0 ? bytes : 1, bytes > 0 ? data : nullptr, GL_STREAM_DRAW);
 }
 
 int clampCount(int count) { return count < 0 ? 0 : count > vertexBufferVertices ? vertexBufferVertices : count; }
@@ -193,30 +195,41 @@ void createVertexBuffers() {
     if (!glDevice.open) return;
     glGenBuffers(1, &glDevice.sceneBuffer);
     glGenBuffers(1, &glDevice.shadowBuffer);
-    writeBuffer(glDevice.sceneBuffer, sceneVertexBufferBytes, nullptr, 0);
-    writeBuffer(glDevice.shadowBuffer, shadowVertexBufferBytes, nullptr, 0);
+    writeBuffer(glDevice.sceneBuffer, nullptr, 0);
+    writeBuffer(glDevice.shadowBuffer, nullptr, 0);
     makeVertexFormats();
 }
 
 void writeSceneVertices(const SceneVertex* vertices, int count) {
     GlNearestRounding rounding;
     if (!glDevice.sceneBuffer) return;
-    writeBuffer(glDevice.sceneBuffer, sceneVertexBufferBytes, vertices, clampCount(count) * 24);
+    glDevice.sceneVertices = clampCount(count);
+    writeBuffer(glDevice.sceneBuffer, vertices, glDevice.sceneVertices * 24);
 }
 
 void writeShadowVertices(const ShadowVertex* vertices, int count) {
     GlNearestRounding rounding;
     if (!glDevice.shadowBuffer) return;
-    writeBuffer(glDevice.shadowBuffer, shadowVertexBufferBytes, vertices, clampCount(count) * 12);
+    glDevice.shadowVertices = clampCount(count);
+    writeBuffer(glDevice.shadowBuffer, vertices, glDevice.shadowVertices * 12);
 }
 
-void useSceneFormat() { glBindVertexArray(glDevice.sceneFormat); }
-void useShadowFormat() { glBindVertexArray(glDevice.shadowFormat); }
+void useSceneFormat() {
+    glBindVertexArray(glDevice.sceneFormat);
+    glDevice.shadowFormatInUse = false;
+}
+
+void useShadowFormat() {
+    glBindVertexArray(glDevice.shadowFormat);
+    glDevice.shadowFormatInUse = true;
+}
 
 void drawTriangles(int firstVertex, int vertexCount) {
     GlNearestRounding rounding;
     if (!glDevice.open || firstVertex < 0 || vertexCount < 3) return;
-    if (firstVertex + vertexCount > vertexBufferVertices) vertexCount = vertexBufferVertices - firstVertex;
+    int written = glDevice.shadowFormatInUse ? glDevice.shadowVertices : glDevice.sceneVertices;
+    if (firstVertex + vertexCount > written) vertexCount = written - firstVertex;
+    if (vertexCount < 3) return;
     glDrawArrays(GL_TRIANGLES, firstVertex, vertexCount - vertexCount % 3);
 }
 
