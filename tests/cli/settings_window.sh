@@ -97,7 +97,7 @@ read -r w h bpp hz detail sound <<< "$(record)"
 # Each list's mnemonic focuses it; Escape cancels, Enter on a focused button
 # presses that button.
 store 0 0 0 0 1 0
-open_window; keys alt+r Down alt+o Down alt+d Up Return; finish
+open_window; keys alt+r Down alt+s Down alt+d Up Return; finish
 read -r w h bpp hz detail sound <<< "$(record)"
 [ "$w $h $detail $sound" = "1280 720 0 1" ] || fail "the mnemonics stored $(record)"
 store 0 0 0 0 1 0

@@ -286,7 +286,7 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     gtk_window_set_default(GTK_WINDOW(d.window), d.saveButton);
 
     makeCaption(fixed, detailCaptionRect, "_Detail", d.detailList);
-    makeCaption(fixed, soundCaptionRect, "S_ound", d.soundList);
+    makeCaption(fixed, soundCaptionRect, "_Sound", d.soundList);
     makeCaption(fixed, resolutionCaptionRect, "Full-screen _resolution", d.resolutionList);
 
     d.arenaLabel = gtk_label_new(arenaLabelText(content.arenaMod).c_str());
