@@ -17,6 +17,7 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 ThreadHandle gameThread;
+const TickSteps* gameSteps = &liveTickSteps;
 
 void applyRunOverrides(const StartupOptions& options) {
     Settings run = appliedSettings.record;
@@ -25,12 +26,12 @@ void applyRunOverrides(const StartupOptions& options) {
         run.width = options.width;
         run.height = options.height;
     }
-    if (!options.sound) run.soundOn = 0;
+    if (options.sound >= 0) run.soundOn = options.sound;
     applySettings(run);
 }
 
 std::int64_t liveTick(void*) { return currentTick(); }
-void liveRunFrame(void*, bool render) { runFrame(render); }
+void liveRunFrame(void*, bool render) { runFrameWith(*gameSteps, render); }
 // Sleeps through the gap to the next tick; stopGameThread cuts it short.
 void liveWait(void*, std::int64_t tick) { sleepUnlessWoken(millisecondsUntilTick(tick)); }
 // The game thread owns no window, so nothing ever waits in its queue; the
@@ -80,7 +81,8 @@ const char* startupFailureText(StartupResult result) {
     return "start-up failed";
 }
 
-bool startGameThread() {
+bool startGameThread(const TickSteps* steps) {
+    gameSteps = steps ? steps : &liveTickSteps;
     stopRequested = false;
     rearmSleepers();
     releaseContext();
