@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/picture_fit.h"
 #include "platform/render_device.h"
 #include "platform/window.h"
 #include "render/device.h"
@@ -178,6 +179,20 @@ bool openBackBuffer(int width, int height) {
     return true;
 }
 
+bool resizeBackBuffer(int width, int height) {
+    GlNearestRounding rounding;
+    if (!glDevice.open || width <= 0 || height <= 0) return false;
+    glBindRenderbuffer(GL_RENDERBUFFER, glDevice.colourBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, glDevice.depthStencilBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, glDevice.frameBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    glDevice.width = width;
+    glDevice.height = height;
+    return true;
+}
+
 void setViewport(int x, int y, int width, int height, float minZ, float maxZ) {
     GlNearestRounding rounding;
     // The back buffer's rows count from the top, OpenGL's from the bottom.
@@ -295,9 +310,17 @@ void presentFrame() {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, glDevice.frameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    bool sameSize = windowWidth == glDevice.width && windowHeight == glDevice.height;
-    glBlitFramebuffer(0, 0, glDevice.width, glDevice.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                      sameSize ? GL_NEAREST : GL_LINEAR);
+    PresentRect rect = fitPicture(glDevice.width, glDevice.height, windowWidth, windowHeight);
+    bool fills = rect.x == 0 && rect.y == 0 && rect.width == windowWidth && rect.height == windowHeight;
+    if (!fills) {
+        // Letterbox or pillarbox: the bars are black, the picture keeps its shape.
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    bool sameSize = rect.width == glDevice.width && rect.height == glDevice.height;
+    glBlitFramebuffer(0, 0, glDevice.width, glDevice.height, rect.x, rect.y, rect.x + rect.width,
+                      rect.y + rect.height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     swapWindow();
     glBindFramebuffer(GL_FRAMEBUFFER, glDevice.frameBuffer);
     if (scissor) glEnable(GL_SCISSOR_TEST);
