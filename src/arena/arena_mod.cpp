@@ -8,6 +8,7 @@ namespace {
 char modBuffer[modBufferSize];
 char loadBuffer[modBufferSize];
 const char* loadedText = nullptr;
+char loadedPath[4096];
 
 }  // namespace
 
@@ -23,7 +24,10 @@ bool loadArenaMod(const char* path) {
     std::memcpy(modBuffer, loadBuffer, got);
     modBuffer[got] = 0;
     loadedText = modBuffer;
+    std::snprintf(loadedPath, sizeof loadedPath, "%s", path);
     return true;
 }
 
 const char* arenaText() { return loadedText; }
+
+const char* arenaModFileName() { return loadedPath; }

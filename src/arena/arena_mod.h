@@ -12,6 +12,9 @@ constexpr int maxModTextBytes = modBufferSize - 1;
 bool loadArenaMod(const char* path);
 // The loaded text, or null before the first successful load.
 const char* arenaText();
+// The path the loaded text was read from ("" before the first load), for
+// error messages that name the file.
+const char* arenaModFileName();
 
 // The mod of this run, given with --mod: loaded now, and used by every
 // arena build after. False when the file cannot be read.

@@ -16,6 +16,9 @@ void yieldThread();
 void sleepUnlessWoken(std::int64_t ms);
 void wakeSleepers();
 void rearmSleepers();
+// Whether wakeSleepers() has been called since the last rearm: the run is
+// ending, and whatever waits on the user (a message box) gives up too.
+bool sleepersWoken();
 
 struct ThreadHandle {
     std::uint64_t id = 0;

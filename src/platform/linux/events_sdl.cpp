@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 
 #ifdef KELVANTO_HAVE_X11
@@ -17,6 +18,8 @@ struct EventRuleState {
 };
 
 EventRuleState ruleState;
+// Set from any thread; also covers an end asked for before SDL's queue exists.
+std::atomic<bool> endRequested{false};
 
 #ifdef KELVANTO_HAVE_X11
 // A connection of our own for pointer queries: SDL's cached global state
@@ -88,7 +91,16 @@ void beginEventRule(EndRule rule) {
     }
 }
 
+void requestEventLoopEnd() {
+    endRequested = true;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    // SDL's queue takes events from any thread.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PushEvent(&quit);
+}
+
 bool pumpEvents(int waitMs) {
+    if (endRequested.load()) return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     SDL_Event event;
     bool end = false;
@@ -104,5 +116,5 @@ bool pumpEvents(int waitMs) {
         pointerPosition(&x, &y);
         end = mouseEnds(x, y) || end;
     }
-    return end;
+    return end || endRequested.load();
 }

@@ -35,6 +35,11 @@ void wakeSleepers() {
     sleepers.changed.notify_all();
 }
 
+bool sleepersWoken() {
+    std::lock_guard<std::mutex> lock(sleepers.mutex);
+    return sleepers.woken;
+}
+
 void rearmSleepers() {
     std::lock_guard<std::mutex> lock(sleepers.mutex);
     sleepers.woken = false;
