@@ -39,7 +39,7 @@ workdir=$(mktemp -d)
 installed=0
 cleanup() {
   set +e
-  [ -z "${settings_pid:-}" ] || kill "$settings_pid" 2> /dev/null || true
+  [ -z "${settings_pid:-}" ] || kill "$settings_pid" ${preview_pid:-} 2> /dev/null || true
   ! declare -F stop_xvfb > /dev/null || stop_xvfb
   [ "$installed" -eq 0 ] || "${as_root[@]}" dpkg -r kelvanto > /dev/null 2>&1 || true
   rm -rf "$workdir"
@@ -94,7 +94,31 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 xdotool search --onlyvisible --name Kelvanto > /dev/null 2>&1 || fail "xscreensaver-settings does not show the saver"
-kill "$settings_pid"; wait "$settings_pid" 2> /dev/null || true
+# Its preview runs the installed hack in a window of its own: the show must
+# appear there.
+preview_pid="" preview_window=""
+descendants() { local c; for c in $(pgrep -P "$1"); do echo "$c"; descendants "$c"; done; }
+for _ in $(seq 100); do
+  for p in $(descendants "$settings_pid"); do
+    tr '\0' ' ' < "/proc/$p/cmdline" 2> /dev/null | grep -q -- "kelvanto.*--window-id" && preview_pid=$p
+  done
+  [ -n "$preview_pid" ] && break
+  sleep 0.1
+done
+[ -n "$preview_pid" ] || fail "xscreensaver-settings started no preview: $(cat "$workdir/settings.log")"
+preview_window=$(tr '\0' '\n' < "/proc/$preview_pid/cmdline" | grep -A1 -x -- "--window-id" | tail -n 1)
+drawn=0
+for _ in $(seq 300); do
+  kill -0 "$preview_pid" 2> /dev/null || fail "the preview ended: $(cat "$workdir/settings.log")"
+  if import -window "$preview_window" "$workdir/preview.png" 2> /dev/null &&
+     [ "$(convert "$workdir/preview.png" -format '%[fx:mean>0.05]' info:)" = 1 ]; then
+    drawn=1; break
+  fi
+  sleep 0.1
+done
+[ "$drawn" -eq 1 ] || fail "nothing drawn in the preview window $preview_window"
+kill "$settings_pid" "$preview_pid" 2> /dev/null || true
+wait "$settings_pid" 2> /dev/null || true
 settings_pid=""
 stop_xvfb
 if grep "kelvanto.xml" "$workdir/settings.log"; then fail "xscreensaver-settings rejects the description"; fi
