@@ -19,7 +19,7 @@ namespace {
 
 // How long a signalled run may take to end by itself before the process
 // is ended for it.
-constexpr int signalGraceMs = 350;
+constexpr int signalGraceMs = 250;
 
 WindowRequest windowRequestFor(const Options& options) {
     WindowRequest request;
