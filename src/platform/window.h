@@ -30,6 +30,8 @@ void closeWindow();
 void windowSize(int* width, int* height);
 // The primary display's current size; false when there is no display.
 bool desktopSize(int* width, int* height);
+// The primary display's refresh rate in Hz; 0 when it does not say.
+int displayRefreshRate();
 
 void releaseContext();
 void acquireContext();

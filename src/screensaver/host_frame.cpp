@@ -11,6 +11,8 @@ namespace {
 
 HostFrameOptions frameOptions;
 TickSteps steps;
+bool drewAFrame = false;
+std::uint32_t lastFrameMs = 0;
 
 // A host resizes its window whenever it likes; the next frame is drawn at
 // the new size, so the picture always fills the window undistorted.
@@ -21,9 +23,13 @@ void followWindow() {
 }
 
 void presentHostFrame() {
+    std::uint32_t now = millisecondClock();
+    if (drewAFrame && !frameDue(now - lastFrameMs, frameOptions.refreshRate)) return;
+    drewAFrame = true;
+    lastFrameMs = now;
     if (frameOptions.followWindowSize) followWindow();
     drawFrame(currentFrameLighting());
-    if (frameOptions.fps) drawFpsOverlay(millisecondClock());
+    if (frameOptions.fps) drawFpsOverlay(now);
     presentFrame();
 }
 

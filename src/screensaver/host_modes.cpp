@@ -126,6 +126,9 @@ int runHostMode(const Options& options) {
     HostFrameOptions frame;
     frame.followWindowSize = request.kind != WindowKind::FullScreen;
     frame.fps = options.fps;
+    // Displays that do not say (a virtual X server) are taken as 60 Hz.
+    int refresh = displayRefreshRate();
+    frame.refreshRate = refresh > 0 ? refresh : 60;
     if (!startGameThread(hostTickSteps(frame))) {
         std::fprintf(stderr, "kelvanto: cannot start the game thread\n");
         closeWindow();

@@ -103,7 +103,21 @@ int onXError(Display* display, XErrorEvent* event) {
     return 0;
 }
 
-void installXErrorHandler() { XSetErrorHandler(onXError); }
+// The display itself going away (the session ended, the server died):
+// nothing is left to draw on. Ending at once, without running exit-time
+// clean-up, keeps the threads still drawing from tripping over the freed
+// connection.
+int onXIOError(Display*) {
+    static const char line[] = "kelvanto: the display went away\n";
+    ssize_t written = write(2, line, sizeof line - 1);
+    (void)written;
+    _exit(1);
+}
+
+void installXErrorHandler() {
+    XSetErrorHandler(onXError);
+    XSetIOErrorHandler(onXIOError);
+}
 #endif
 
 }  // namespace
@@ -200,6 +214,7 @@ bool openWindow(const WindowRequest& request, const char** error) {
         return false;
     }
 #ifdef KELVANTO_HAVE_X11
+    installXErrorHandler();
     if (request.kind == WindowKind::Foreign) {
         if (!foreignWindowExists(request.foreignWindow)) {
             *error = "the window to draw into does not exist";
@@ -260,6 +275,12 @@ bool desktopSize(int* width, int* height) {
     *width = mode.w;
     *height = mode.h;
     return mode.w > 0 && mode.h > 0;
+}
+
+int displayRefreshRate() {
+    SDL_DisplayMode mode;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetCurrentDisplayMode(0, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
 void releaseContext() {
