@@ -26,17 +26,12 @@ trap 'kill $(jobs -p) 2> /dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
 programs=$(grep -m 1 -E '^[[:space:]]+GL:[[:space:]]+kelvanto' "$source_dir/README.md") ||
   fail "no 'GL: kelvanto ...' programs line in the README"
 
-# The hack on the user's PATH: the binary under a wrapper that records each
-# start, so a respawning hack shows.
+# The hack on the user's PATH, where that user can read it. (xscreensaver
+# looks in its own hack directory first, so an installed package's link
+# there is what it runs: the test then checks that binary.)
 mkdir -p "$work/bin" "$work/home"
-cp "$bin" "$work/bin/kelvanto-under-test"
-cat > "$work/bin/kelvanto" << WRAPPER
-#!/bin/sh
-echo "\$\$ \$*" >> "$work/starts"
-exec "$work/bin/kelvanto-under-test" "\$@"
-WRAPPER
-chmod 755 "$work/bin" "$work/bin/kelvanto" "$work/bin/kelvanto-under-test"
-touch "$work/starts" && chmod 666 "$work/starts"
+cp "$bin" "$work/bin/kelvanto"
+chmod 755 "$work/bin" "$work/bin/kelvanto"
 cat > "$work/home/.xscreensaver" << CONFIG
 mode:		one
 selected:	0
@@ -64,6 +59,10 @@ run_as_user() {
     SDL_AUDIODRIVER=dummy LP_NUM_THREADS="${LP_NUM_THREADS:-2}" "$@"
 }
 
+# Alive and not just a zombie: xscreensaver's helper that started the hack
+# may itself be gone before it could collect the hack's status.
+running() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2> /dev/null; }
+
 shows_bout() {  # shows_bout FILE: the ring and both figures are in the picture
   python3 "$here/lib/scene_parts.py" "$1" |
     awk '{ exit !($2 > 0.10 && $4 > 0.003 && $6 > 0.003) }'
@@ -81,14 +80,19 @@ for _ in $(seq 120); do
 done
 [ -n "$shown" ] || { tail -n 20 "$work/xscreensaver.log"; fail "no bout on screen after activation: $(python3 "$here/lib/scene_parts.py" "$work/active.png")"; }
 sleep 3
-[ "$(wc -l < "$work/starts")" -eq 1 ] || fail "the hack was started $(wc -l < "$work/starts") times: $(cat "$work/starts")"
-hack=$(awk '{ print $1; exit }' "$work/starts")
-kill -0 "$hack" 2> /dev/null || fail "the hack is not running"
+# xscreensaver logs every start of a hack; a respawning one shows up as more.
+starts=$(grep -c 'forked "kelvanto' "$work/xscreensaver.log" || true)
+[ "$starts" -eq 1 ] || fail "the hack was started $starts times: $(grep 'forked "kelvanto' "$work/xscreensaver.log")"
+hack=$(sed -n 's/.*forked "kelvanto[^"]*" in pid \([0-9]*\).*/\1/p' "$work/xscreensaver.log")
+running "$hack" || fail "the hack is not running"
+ran=$(readlink -f "/proc/$hack/exe")
+[ "$ran" = "$work/bin/kelvanto" ] || [ "$ran" = "$bin" ] ||
+  fail "xscreensaver ran $ran, not the binary under test (an installed package comes first on its PATH)"
 
 run_as_user xscreensaver-command -deactivate > /dev/null
 gone=""
-for _ in $(seq 20); do kill -0 "$hack" 2> /dev/null || { gone=1; break; }; sleep 0.1; done
-[ -n "$gone" ] || fail "the hack still runs 2 s after deactivation"
+for _ in $(seq 20); do running "$hack" || { gone=1; break; }; sleep 0.1; done
+[ -n "$gone" ] || { tail -n 5 "$work/xscreensaver.log" >&2; fail "the hack still runs 2 s after deactivation"; }
 run_as_user xscreensaver-command -exit > /dev/null 2>&1 || true
 
 # xscreensaver's preview: "--root --window-id ID" into a window it resizes.

@@ -91,13 +91,9 @@ void beginEventRule(EndRule rule) {
     }
 }
 
-void requestEventLoopEnd() {
-    endRequested = true;
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    // SDL's queue takes events from any thread.
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PushEvent(&quit);
-}
+// Only a flag: the pump looks at it at least every wait, and a signal
+// watcher must never block on SDL's queue or the display connection.
+void requestEventLoopEnd() { endRequested = true; }
 
 bool pumpEvents(int waitMs) {
     if (endRequested.load()) return true;
