@@ -5,7 +5,7 @@
 # nobody. Activation shows a bout (the ring and both figures) from one start
 # of the hack, deactivation ends it within 2 s; a preview-style run
 # (--root --window-id) follows its window's size and ends quietly, status 0,
-# when the window goes away.
+# when the window goes away; an id that names no window fails at once.
 #   xscreensaver.sh BINARY [SOURCE_DIR]
 # Also run against the installed package: xscreensaver.sh /usr/bin/kelvanto
 set -euo pipefail
@@ -97,6 +97,12 @@ run_as_user xscreensaver-command -exit > /dev/null 2>&1 || true
 
 # xscreensaver's preview: "--root --window-id ID" into a window it resizes.
 export XDG_CONFIG_HOME=$work/preview-config XDG_STATE_HOME=$work/preview-state SDL_AUDIODRIVER=dummy
+# A window id that names no window: one line, status 2.
+status=0
+"$bin" --root --window-id 0xBAD > /dev/null 2> "$work/bad.err" || status=$?
+[ "$status" -eq 2 ] || fail "a bad window id gave status $status"
+[ "$(wc -l < "$work/bad.err")" -eq 1 ] && grep -q "0xbad" "$work/bad.err" ||
+  fail "a bad window id printed: $(cat "$work/bad.err")"
 python3 "$here/x11_host_window.py" 320 180 > "$work/host-id" &
 host=$!
 for _ in $(seq 100); do [ -s "$work/host-id" ] && break; sleep 0.05; done
