@@ -124,13 +124,8 @@ stop_xvfb
 if grep "kelvanto.xml" "$workdir/settings.log"; then fail "xscreensaver-settings rejects the description"; fi
 
 # The real host: xscreensaver itself runs the installed hack.
-host_test=tests/host/xscreensaver.sh
-if [ -f "$host_test" ]; then
-  echo "xscreensaver with the installed hack: $host_test $hack"
-  bash "$host_test" "$hack" || fail "xscreensaver with the installed package failed"
-else
-  echo "skipped: $host_test is not there yet"
-fi
+echo "xscreensaver with the installed hack"
+bash tests/cli/xscreensaver.sh "$hack" "$(pwd)" || fail "xscreensaver with the installed package failed"
 
 "${as_root[@]}" dpkg -r kelvanto > "$workdir/dpkg.log" 2>&1 || { cat "$workdir/dpkg.log"; fail "dpkg -r failed"; }
 installed=0
