@@ -43,8 +43,9 @@ driven only by their own balance controller. The picture is bump-lit and
 stencil-shadowed, with textures synthesised at start-up, tracker music and
 sampled effects.
 
-The package installs the saver as an xscreensaver hack, listed as Kelvanto
-Dreams in xscreensaver-settings, desktop entries for a window and for its
-settings, and the headless tools for arena modders.")
+The package installs the saver as an xscreensaver hack with the
+description xscreensaver-settings shows its options from, desktop entries
+for a window and for its settings, and the headless tools for arena
+modders.")
 
 include(CPack)
