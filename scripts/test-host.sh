@@ -12,7 +12,7 @@ as_root=()
 if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-if dpkg-query -W -f='${Status}' kelvanto 2> /dev/null | grep -q "installed"; then
+if dpkg-query -W -f='${Status}' kelvanto 2> /dev/null | grep -q " installed$"; then
   fail "kelvanto is already installed; this stage installs and removes it itself (dpkg -r kelvanto first)"
 fi
 
@@ -39,10 +39,10 @@ workdir=$(mktemp -d)
 installed=0
 cleanup() {
   set +e
-  [ -z "${settings_pid:-}" ] || kill "$settings_pid" ${preview_pid:-} 2> /dev/null || true
+  [ -z "${settings_pid:-}" ] || "${as_root[@]}" kill "$settings_pid" ${preview_pid:-} 2> /dev/null || true
   ! declare -F stop_xvfb > /dev/null || stop_xvfb
   [ "$installed" -eq 0 ] || "${as_root[@]}" dpkg -r kelvanto > /dev/null 2>&1 || true
-  rm -rf "$workdir"
+  "${as_root[@]}" rm -rf "$workdir"
 }
 trap cleanup EXIT
 
@@ -85,8 +85,8 @@ selected: 0
 programs: GL: kelvanto -root \n\
 
 EOF
-chown -R nobody:nogroup "$settings_home"
-setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$settings_home" DISPLAY="$DISPLAY" \
+"${as_root[@]}" chown -R nobody:nogroup "$settings_home"
+"${as_root[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$settings_home" DISPLAY="$DISPLAY" \
   xscreensaver-settings > "$workdir/settings.log" 2>&1 &
 settings_pid=$!
 for _ in $(seq 200); do
@@ -117,7 +117,7 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [ "$drawn" -eq 1 ] || fail "nothing drawn in the preview window $preview_window"
-kill "$settings_pid" "$preview_pid" 2> /dev/null || true
+"${as_root[@]}" kill "$settings_pid" "$preview_pid" 2> /dev/null || true
 wait "$settings_pid" 2> /dev/null || true
 settings_pid=""
 stop_xvfb
