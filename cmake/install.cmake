@@ -1,11 +1,36 @@
 include(GNUInstallDirs)
 install(TARGETS kelvanto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# xscreensaver lists a hack from its description file and runs it from its
-# hack directory; the link there keeps one copy of the binary in bin/.
 install(FILES data/kelvanto.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES data/kelvanto.desktop data/kelvanto-settings.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# Manual pages are installed compressed, as Debian's tools expect; -n keeps
+# the timestamp and name out so the archive is the same on every build.
+set(KELVANTO_MAN_PAGE ${CMAKE_BINARY_DIR}/kelvanto.6.gz)
+add_custom_command(OUTPUT ${KELVANTO_MAN_PAGE}
+  COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/data/kelvanto.6 > ${KELVANTO_MAN_PAGE}
+  DEPENDS ${PROJECT_SOURCE_DIR}/data/kelvanto.6 VERBATIM)
+add_custom_target(kelvanto_man ALL DEPENDS ${KELVANTO_MAN_PAGE})
+install(FILES ${KELVANTO_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# xscreensaver lists a hack from its description file and runs it from its
+# hack directory; the link there keeps one copy of the binary in bin/. It is
+# made while installing, from the prefix of that install (--prefix, DESTDIR),
+# and relative, so a staged tree or a moved prefix still resolves.
+set(KELVANTO_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
+set(KELVANTO_INSTALL_LIBEXECDIR ${CMAKE_INSTALL_LIBEXECDIR})
 install(CODE "
-  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_LIBEXECDIR}/xscreensaver\")
-  file(CREATE_LINK \"${CMAKE_INSTALL_FULL_BINDIR}/kelvanto\"
-       \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_LIBEXECDIR}/xscreensaver/kelvanto\" SYMBOLIC)
+  set(bindir \"${KELVANTO_INSTALL_BINDIR}\")
+  set(libexecdir \"${KELVANTO_INSTALL_LIBEXECDIR}\")
+  cmake_path(ABSOLUTE_PATH bindir BASE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}\" NORMALIZE)
+  cmake_path(ABSOLUTE_PATH libexecdir BASE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}\" NORMALIZE)
+  set(hackdir \"\${libexecdir}/xscreensaver\")
+  file(RELATIVE_PATH target \"\${hackdir}\" \"\${bindir}/kelvanto\")
+  set(link \"\$ENV{DESTDIR}\${hackdir}/kelvanto\")
+  message(STATUS \"Installing: \${link} -> \${target}\")
+  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${hackdir}\")
+  file(REMOVE \"\${link}\")
+  file(CREATE_LINK \"\${target}\" \"\${link}\" SYMBOLIC)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${link}\")
 ")
+
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

@@ -13,13 +13,25 @@ bool logStarted = false;
 
 // Opened per line: the event is rare, and the file stays complete if the
 // process is ended at any moment.
-void logLine(const char* text, int number) {
+static std::FILE* openLog() {
     std::string directory = stateDirectory();
     makeDirectories(directory);
     std::string path = directory + "/debug.!";
     std::FILE* file = std::fopen(path.c_str(), logStarted ? "a" : "w");
     logStarted = true;
+    return file;
+}
+
+void logLine(const char* text, int number) {
+    std::FILE* file = openLog();
     if (!file) return;
     std::fprintf(file, "%s %d\n", text, number);
+    std::fclose(file);
+}
+
+void logText(const char* text) {
+    std::FILE* file = openLog();
+    if (!file) return;
+    std::fprintf(file, "%s\n", text);
     std::fclose(file);
 }

@@ -10,6 +10,16 @@ void sleepMilliseconds(int ms);
 // Gives the rest of the time slice to other threads (a zero sleep).
 void yieldThread();
 
+// Sleeps `ms` milliseconds on the monotonic clock unless wakeSleepers() is
+// called meanwhile (from any thread); once woken, every later call returns
+// at once until rearmSleepers().
+void sleepUnlessWoken(std::int64_t ms);
+void wakeSleepers();
+void rearmSleepers();
+// Whether wakeSleepers() has been called since the last rearm: the run is
+// ending, and whatever waits on the user (a message box) gives up too.
+bool sleepersWoken();
+
 struct ThreadHandle {
     std::uint64_t id = 0;
     bool valid = false;

@@ -17,6 +17,9 @@ void beginEventRule(EndRule rule);
 // Handles every waiting event, waiting up to `waitMs` for the first one.
 // True when the run should end.
 bool pumpEvents(int waitMs);
+// Makes the next pumpEvents return true (within its wait); safe from any
+// thread, and never blocks.
+void requestEventLoopEnd();
 
 // The mouse rule alone: true when (x, y) is farther than the threshold from
 // (firstX, firstY) along either axis.

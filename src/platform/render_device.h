@@ -29,6 +29,9 @@ bool adapterIdentifier(int adapter, std::uint8_t* identifier);
 // Opens the back buffer (colour A8R8G8B8, depth 24 bits, stencil 8 bits) of
 // the given size on the current context. False without a context.
 bool openBackBuffer(int width, int height);
+// Gives the open back buffer a new size (its contents are lost). False when
+// none is open or the size is not possible.
+bool resizeBackBuffer(int width, int height);
 
 // Viewport in back-buffer pixels, (0, 0) the top-left corner; depth range
 // minZ..maxZ within 0..1.

@@ -20,7 +20,8 @@ struct WindowRequest {
 };
 
 // Opens the window and its context. On failure returns false and
-// `error` (when not null) says why in one line.
+// `error` (when not null) says why in one line. Inside a foreign window,
+// that window going away later ends the process quietly with status 0.
 bool openWindow(const WindowRequest& request, const char** error);
 bool windowIsOpen();
 void closeWindow();
@@ -29,6 +30,8 @@ void closeWindow();
 void windowSize(int* width, int* height);
 // The primary display's current size; false when there is no display.
 bool desktopSize(int* width, int* height);
+// The primary display's refresh rate in Hz; 0 when it does not say.
+int displayRefreshRate();
 
 void releaseContext();
 void acquireContext();
@@ -37,6 +40,11 @@ void swapWindow();
 
 // The X11 root window of the default screen; 0 when there is none.
 std::uint64_t rootWindowId();
+// Whether the X11 window exists on the default display.
+bool foreignWindowExists(std::uint64_t window);
+// True for the windows whose size the back buffer follows (a desktop window
+// and a foreign one); a full-screen window keeps the stored mode.
+bool windowFollowsItsSize();
 
 // Makes the offscreen driver the default when no display is reachable, so
 // headless tools never wait on or warn about a missing display. Call before

@@ -41,6 +41,17 @@ bool createDevice() {
     return true;
 }
 
+bool resizeDevice(int width, int height) {
+    if (width <= 0 || height <= 0 || width > maxBackBufferSide || height > maxBackBufferSide) return false;
+    if (!resizeBackBuffer(width, height)) return false;
+    deviceWidth = width;
+    deviceHeight = height;
+    aspectRatio = static_cast<float>(width) / static_cast<float>(height);
+    setProjection();
+    setViewport(0, 0, width, height, 0.0f, 1.0f);
+    return true;
+}
+
 std::vector<DisplayModeEntry> selectDisplayModes(const AdapterMode* modes, int count) {
     // The first format with any modes is the one enumerated; only the two
     // 32-bit formats are listed, so an adapter of 24- or 16-bit modes gives

@@ -68,6 +68,11 @@ extern int deviceWidth, deviceHeight;
 // no context exists.
 bool createDevice();
 
+// A window that follows its host's size: the back buffer, aspectRatio,
+// the projection and the viewport take the new size. False (nothing
+// changed) when the buffer cannot have it.
+bool resizeDevice(int width, int height);
+
 // The display modes of the adapter with the given 16-byte identifier
 // (nullptr: the primary one): 32-bit modes only, one entry per resolution
 // with the refresh rate of its first mode. Empty for an unknown identifier.

@@ -13,10 +13,11 @@ namespace {
 enum OptionBit : unsigned {
     optTicks = 1u << 0, optSeed = 1u << 1, optSize = 1u << 2, optDetail = 1u << 3, optMod = 1u << 4,
     optJsonFile = 1u << 5, optJsonFlag = 1u << 6, optEvery = 1u << 7, optWav = 1u << 8, optOut = 1u << 9,
-    optOrder = 1u << 10, optModule = 1u << 11, optSteps = 1u << 12,
+    optOrder = 1u << 10, optModule = 1u << 11, optSteps = 1u << 12, optFps = 1u << 13, optSound = 1u << 14,
 };
 
-constexpr unsigned hostOptions = optSeed | optDetail | optMod;
+constexpr unsigned hostOptions = optSeed | optDetail | optMod | optFps | optSound;
+constexpr unsigned flagOptions = optFps | optSound;
 constexpr unsigned pictureOptions = optTicks | optSeed | optSize | optDetail | optMod;
 
 struct ModeWord {
@@ -30,8 +31,11 @@ const ModeWord modeWords[] = {
     {"/s", RunMode::Saver, false, hostOptions},
     {"-s", RunMode::Saver, false, hostOptions},
     {"/p", RunMode::Preview, true, hostOptions},
+    // xscreensaver's hack options, in its one-dash and two-dash spellings.
     {"-window-id", RunMode::Preview, true, hostOptions},
+    {"--window-id", RunMode::Preview, true, hostOptions},
     {"-root", RunMode::Root, false, hostOptions},
+    {"--root", RunMode::Root, false, hostOptions},
     {"/c", RunMode::Configure, false, 0},
     {"-c", RunMode::Configure, false, 0},
     {"--window", RunMode::Window, false, hostOptions},
@@ -56,6 +60,10 @@ const OptionWord optionWords[] = {
     {"--mod", optMod},     {"--json", optJsonFile | optJsonFlag},         {"--every", optEvery},
     {"--wav", optWav},     {"--out", optOut},     {"--order", optOrder}, {"--module", optModule},
     {"--steps", optSteps},
+    // The usual hack options for the host modes, also with one dash as
+    // xscreensaver's own hacks take them.
+    {"--fps", optFps},     {"-fps", optFps},      {"--sound", optSound}, {"-sound", optSound},
+    {"--no-sound", optSound}, {"-no-sound", optSound}, {"-detail", optDetail}, {"-mod", optMod},
 };
 
 // Windows hosts write the slash switches in either case and may append the
@@ -158,7 +166,14 @@ struct Parser {
     }
 
     bool setMode(const ModeWord& word, const std::string* inlineValue) {
-        if (mode) return fail(std::string("more than one mode: ") + mode->word + " and " + word.word);
+        // xscreensaver's preview runs "--root --window-id ID": the window id wins.
+        bool rootAndWindow = mode && ((mode->mode == RunMode::Root && word.mode == RunMode::Preview) ||
+                                      (mode->mode == RunMode::Preview && word.mode == RunMode::Root));
+        if (mode && !rootAndWindow) return fail(std::string("more than one mode: ") + mode->word + " and " + word.word);
+        if (rootAndWindow && word.mode == RunMode::Root) {
+            if (inlineValue) return fail(std::string(word.word) + " takes no value");
+            return true;
+        }
         mode = &word;
         options.mode = word.mode;
         if (word.mode == RunMode::Window) {
@@ -195,6 +210,12 @@ struct Parser {
             return takeValue(name, inlineValue, options.jsonFile);
         }
         given |= word.bit;
+        if (word.bit & flagOptions) {
+            if (inlineValue) return fail(name + " takes no value");
+            if (word.bit == optFps) options.fps = true;
+            else options.sound = name.find("no-") == std::string::npos ? 1 : 0;
+            return true;
+        }
         std::string value;
         if (!takeValue(name, inlineValue, value)) return false;
         long long n;
@@ -241,7 +262,7 @@ struct Parser {
         std::string arg = lowerSlashSwitch(raw);
         std::string name = arg, inlineValue;
         bool hasInline = false;
-        size_t cut = arg.rfind("--", 0) == 0 ? arg.find('=') : arg[0] == '/' ? arg.find(':') : std::string::npos;
+        size_t cut = arg[0] == '-' ? arg.find('=') : arg[0] == '/' ? arg.find(':') : std::string::npos;
         if (cut != std::string::npos) {
             name = arg.substr(0, cut);
             inlineValue = arg.substr(cut + 1);
@@ -292,8 +313,10 @@ ParseResult parseOptions(int argc, const char* const* argv, const char* screensa
         const std::string arg = parser.args[parser.next++];
         if (!parser.argument(arg)) return parser.result;
     }
-    // xscreensaver names its window in the environment and passes no mode.
-    if (!parser.mode && screensaverWindow && screensaverWindow[0]) {
+    // xscreensaver names its window in the environment; it decides where a
+    // saver mode draws, whatever the arguments say.
+    bool drawsAsSaver = options.mode == RunMode::Saver || options.mode == RunMode::Root || options.mode == RunMode::Preview;
+    if (drawsAsSaver && screensaverWindow && screensaverWindow[0]) {
         long long id;
         if (!parseInteger(screensaverWindow, 0, static_cast<long long>(UINT32_MAX), id)) {
             parser.result.error = std::string("malformed XSCREENSAVER_WINDOW: '") + screensaverWindow + "'";
@@ -310,6 +333,8 @@ ParseResult parseOptions(int argc, const char* const* argv, const char* screensa
 const char* usageText() {
     return "usage: kelvanto [/s | -s]                 full screen, ends on input\n"
            "       kelvanto /p ID | /p:ID | -window-id ID | -root   inside an X11 window\n"
+           "         (also --window-id, --root; host modes take --detail 0-3, --sound, --no-sound,\n"
+           "          --mod FILE, --fps and --seed N for this run only)\n"
            "       kelvanto /c | -c                   settings window\n"
            "       kelvanto --window [WxH]            desktop window (default 1280x720)\n"
            "       kelvanto --simulate TICKS [--seed N] [--mod FILE] [--json FILE]\n"

@@ -1,12 +1,25 @@
 #include "screensaver/host_modes.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
+#include "arena/arena_build.h"
+#include "arena/arena_mod.h"
+#include "physics/debug_log.h"
+#include "platform/clock.h"
+#include "platform/end_signals.h"
 #include "platform/events.h"
+#include "platform/message_box.h"
 #include "platform/window.h"
+#include "screensaver/host_frame.h"
 #include "shell/startup.h"
 
 namespace {
+
+// How long a signalled run may take to end by itself before the process
+// is ended for it.
+constexpr int signalGraceMs = 250;
 
 WindowRequest windowRequestFor(const Options& options) {
     WindowRequest request;
@@ -40,28 +53,58 @@ EndRule endRuleFor(RunMode mode) {
     }
 }
 
-StartupOptions startupOptionsFor(const Options& options) {
+// Nobody answers a dialog inside a host's window: the error goes to
+// stderr and the log, and the bout goes on in an empty world.
+void reportScriptErrorUnattended(const char* message) {
+    std::string line = std::string("Error in MOD file ") + arenaModPath() + ": " + message;
+    std::fprintf(stderr, "kelvanto: %s\n", line.c_str());
+    logText(line.c_str());
+}
+
+void showScriptErrorNamingTheFile(const char* message) {
+    std::string text = std::string("In ") + arenaModPath() + ":\n" + message;
+    showMessageBox("Error in MOD file", text.c_str());
+}
+
+void endOnSignal() {
+    requestEventLoopEnd();
+    wakeSleepers();
+}
+
+StartupOptions startupOptionsFor(const Options& options, const WindowRequest& request) {
     StartupOptions startup;
     startup.seedGiven = options.seedGiven;
     startup.seedClock = options.seed;
     startup.detail = options.detail;
-    // A desktop window draws at its own size; the other modes keep the
-    // stored display mode, scaled onto the window.
-    if (options.mode == RunMode::Window) {
-        startup.width = options.width;
-        startup.height = options.height;
-    }
+    startup.sound = options.sound;
+    // Windows that follow their size draw at it from the first frame; full
+    // screen keeps the stored display mode, fitted onto the display.
+    if (request.kind == WindowKind::Desktop || request.kind == WindowKind::Foreign)
+        windowSize(&startup.width, &startup.height);
     return startup;
+}
+
+// 2 when the window to draw into is not there (a bad id), else 0.
+int checkForeignWindow(const WindowRequest& request) {
+    if (request.kind != WindowKind::Foreign) return 0;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !display[0]) return 0;  // openWindow says there is no display
+    if (request.foreignWindow != 0 && foreignWindowExists(request.foreignWindow)) return 0;
+    std::fprintf(stderr, "kelvanto: no X11 window 0x%llx to draw into\n",
+                 static_cast<unsigned long long>(request.foreignWindow));
+    return 2;
 }
 
 }  // namespace
 
 int runHostMode(const Options& options) {
+    // Before any thread exists, so that every later one leaves the
+    // signals to the watcher.
+    watchEndSignals(endOnSignal, signalGraceMs);
     WindowRequest request = windowRequestFor(options);
-    if (request.kind == WindowKind::Foreign && request.foreignWindow == 0) {
-        std::fprintf(stderr, "kelvanto: no window to draw into\n");
-        return 1;
-    }
+    if (int status = checkForeignWindow(request)) return status;
+    bool unattended = endRuleFor(options.mode) == EndRule::HostOnly;
+    scriptErrorReporter = unattended ? reportScriptErrorUnattended : showScriptErrorNamingTheFile;
     const char* error = nullptr;
     bool opened = openWindow(request, &error);
     if (!opened && request.kind == WindowKind::FullScreen) {
@@ -73,14 +116,20 @@ int runHostMode(const Options& options) {
         std::fprintf(stderr, "kelvanto: %s\n", error);
         return 1;
     }
-    StartupResult started = runStartup(startupOptionsFor(options));
+    StartupResult started = runStartup(startupOptionsFor(options, request));
     if (started != StartupResult::Ok) {
         std::fprintf(stderr, "kelvanto: %s\n", startupFailureText(started));
         closeWindow();
         return 1;
     }
     beginEventRule(endRuleFor(options.mode));
-    if (!startGameThread()) {
+    HostFrameOptions frame;
+    frame.followWindowSize = request.kind != WindowKind::FullScreen;
+    frame.fps = options.fps;
+    // Displays that do not say (a virtual X server) are taken as 60 Hz.
+    int refresh = displayRefreshRate();
+    frame.refreshRate = refresh > 0 ? refresh : 60;
+    if (!startGameThread(hostTickSteps(frame))) {
         std::fprintf(stderr, "kelvanto: cannot start the game thread\n");
         closeWindow();
         return 1;

@@ -42,7 +42,7 @@ bool startOffscreenTool(const Options& options) {
     startup.detail = options.detail;
     startup.width = options.width;
     startup.height = options.height;
-    startup.sound = false;
+    startup.sound = 0;
     StartupResult started = runStartup(startup);
     if (started != StartupResult::Ok) {
         std::fprintf(stderr, "kelvanto: %s\n", startupFailureText(started));

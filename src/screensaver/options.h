@@ -32,6 +32,8 @@ struct Options {
     bool seedGiven = false;
     std::uint32_t seed = 0;      // --seed N: the millisecond clock reading to derive the seeds from
     int detail = -1;             // --detail 0-3; -1 keeps the stored setting
+    int sound = -1;              // --sound 1, --no-sound 0; -1 keeps the stored setting
+    bool fps = false;            // --fps: the frame-rate overlay
     int every = 4;               // --frames: every K-th rendered frame
     int order = 3;               // --render-music --order POS
     double seconds = 0;          // --render-music SECONDS

@@ -35,6 +35,9 @@ void loadSettings();
 // (then nothing changed).
 bool saveSettings();
 void applySettings(const Settings& record);
+// The level 0..3 the saver draws with for a stored detail: the record is not
+// validated on load, so a value outside the table takes the nearest level.
+int appliedDetailLevel(std::int32_t detail);
 
 // The stored byte form: six little-endian 32-bit fields in record order.
 void encodeSettings(const Settings& record, unsigned char* bytes);

@@ -64,13 +64,13 @@ bool saveSettings() {
     return writeStoredValue(storedValueName, bytes, settingsRecordBytes);
 }
 
+int appliedDetailLevel(std::int32_t detail) { return detail < 0 ? 0 : detail > 3 ? 3 : detail; }
+
 void applySettings(const Settings& record) {
     appliedSettings.record = record;
     appliedSettings.soundEnabled = record.soundOn != 0;
-    // The record is not validated on load: a detail outside 0..3 would index
-    // past the light table, so it is clamped into it here (the record itself
-    // keeps the stored value).
-    int detail = record.detail < 0 ? 0 : record.detail > 3 ? 3 : record.detail;
+    // The record itself keeps the stored value; only what is drawn is clamped.
+    int detail = appliedDetailLevel(record.detail);
     appliedSettings.lightCount = lightCounts[detail];
     appliedSettings.shadowsEnabled = detail != 0;
     appliedSettings.width = record.width;

@@ -29,12 +29,11 @@ SettingsWindowContent makeSettingsWindowContent(const std::vector<DisplayModeRow
     content.resolutionRows.push_back(defaultResolutionLabel);
     for (const DisplayModeRow& m : modes) content.resolutionRows.push_back(resolutionRowText(m));
     content.resolutionRow = preselectedResolutionRow(modes, applied);
-    // The stored record is not validated on load; a detail outside the list
-    // selects nothing rather than a row that does not exist.
-    int detail = applied.record.detail;
-    content.detailRow = detail >= 0 && detail < detailLevelCount ? detail : -1;
-    int sound = applied.record.soundOn;
-    content.soundRow = sound == 0 || sound == 1 ? sound : -1;
+    // The stored record is not validated on load; a value outside a list
+    // shows the row the saver applies for it, so saving untouched stores what
+    // the user has been seeing.
+    content.detailRow = appliedDetailLevel(applied.record.detail);
+    content.soundRow = applied.record.soundOn != 0 ? 1 : 0;
     content.arenaMod = arenaMod;
     return content;
 }

@@ -19,3 +19,12 @@ FrameClock gameClock;
 }
 
 std::int64_t currentTick() { return tickFromMilliseconds(gameClock, millisecondClock()); }
+
+std::int64_t millisecondsUntil(const FrameClock& clock, std::int64_t tick) {
+    if (tick <= 0) return 0;
+    // The first widened reading whose tick number reaches `tick`.
+    std::uint64_t dueMs = (static_cast<std::uint64_t>(tick) * 1000 + ticksPerSecond - 1) / ticksPerSecond;
+    return dueMs > clock.widenedMs ? static_cast<std::int64_t>(dueMs - clock.widenedMs) : 0;
+}
+
+std::int64_t millisecondsUntilTick(std::int64_t tick) { return millisecondsUntil(gameClock, tick); }

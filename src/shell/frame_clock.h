@@ -19,3 +19,9 @@ std::int64_t tickFromMilliseconds(FrameClock& clock, std::uint32_t ms);
 
 // The game thread's clock over the platform millisecond clock.
 std::int64_t currentTick();
+
+// Milliseconds from the clock's last reading until `tick` is due (0 when it
+// already is). Sleeping that long from the reading never wakes before it.
+std::int64_t millisecondsUntil(const FrameClock& clock, std::int64_t tick);
+// The same on the game thread's clock.
+std::int64_t millisecondsUntilTick(std::int64_t tick);

@@ -10,7 +10,7 @@ void frameLoopPass(FrameLoop& loop, const LoopHooks& hooks) {
         if (now - loop.lastTick > catchUpLimit) loop.lastTick = now;
         hooks.runFrame(hooks.context, loop.lastTick == now);
     } else {
-        hooks.yieldThread(hooks.context);
+        hooks.waitForTick(hooks.context, loop.lastTick + 1);
     }
     hooks.pumpThreadMessages(hooks.context);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The game thread's fixed-step loop: one tick per pass at most, rendering
 // only the tick that has caught up with the clock, dropping the lag when it
-// exceeds catchUpLimit ticks.
+// exceeds catchUpLimit ticks. A pass with no tick due sleeps until the next
+// one is, so an idle saver leaves the processor alone between ticks.
 #include <cstdint>
 
 constexpr int catchUpLimit = 20;
@@ -12,7 +13,8 @@ struct LoopHooks {
     void* context;
     std::int64_t (*currentTick)(void* context);
     void (*runFrame)(void* context, bool render);
-    void (*yieldThread)(void* context);
+    // Returns once `tick` is due, or earlier when the run is ending.
+    void (*waitForTick)(void* context, std::int64_t tick);
     void (*pumpThreadMessages)(void* context);
 };
 

@@ -17,6 +17,7 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 ThreadHandle gameThread;
+const TickSteps* gameSteps = &liveTickSteps;
 
 void applyRunOverrides(const StartupOptions& options) {
     Settings run = appliedSettings.record;
@@ -25,14 +26,14 @@ void applyRunOverrides(const StartupOptions& options) {
         run.width = options.width;
         run.height = options.height;
     }
-    if (options.forceSound) run.soundOn = 1;
-    if (!options.sound) run.soundOn = 0;
+    if (options.sound >= 0) run.soundOn = options.sound;
     applySettings(run);
 }
 
 std::int64_t liveTick(void*) { return currentTick(); }
-void liveRunFrame(void*, bool render) { runFrame(render); }
-void liveYield(void*) { yieldThread(); }
+void liveRunFrame(void*, bool render) { runFrameWith(*gameSteps, render); }
+// Sleeps through the gap to the next tick; stopGameThread cuts it short.
+void liveWait(void*, std::int64_t tick) { sleepUnlessWoken(millisecondsUntilTick(tick)); }
 // The game thread owns no window, so nothing ever waits in its queue; the
 // window's events are pumped by the thread that opened it.
 void livePump(void*) {}
@@ -40,7 +41,7 @@ void livePump(void*) {}
 void gameThreadMain(void*) {
     acquireContext();
     loadFpuControlWord();
-    LoopHooks hooks{nullptr, liveTick, liveRunFrame, liveYield, livePump};
+    LoopHooks hooks{nullptr, liveTick, liveRunFrame, liveWait, livePump};
     FrameLoop loop;
     beginFrameLoop(loop, hooks);
     while (!stopRequested.load(std::memory_order_relaxed)) frameLoopPass(loop, hooks);
@@ -80,8 +81,10 @@ const char* startupFailureText(StartupResult result) {
     return "start-up failed";
 }
 
-bool startGameThread() {
+bool startGameThread(const TickSteps* steps) {
+    gameSteps = steps ? steps : &liveTickSteps;
     stopRequested = false;
+    rearmSleepers();
     releaseContext();
     if (startThread(gameThreadMain, nullptr, gameThreadStackBytes, true, &gameThread)) return true;
     acquireContext();
@@ -90,6 +93,7 @@ bool startGameThread() {
 
 void stopGameThread() {
     stopRequested = true;
+    wakeSleepers();
     joinThread(gameThread);
     acquireContext();
 }

@@ -8,8 +8,7 @@ struct StartupOptions {
     std::uint32_t seedClock = 0;  // the millisecond reading the session seeds derive from
     int detail = -1;              // 0..3 overrides the stored detail for this run
     int width = 0, height = 0;    // non-zero: the back-buffer size for this run
-    bool sound = true;            // false keeps this run silent whatever is stored
-    bool forceSound = false;      // true turns the sound on for this run whatever is stored
+    int sound = -1;               // 0 silent, 1 sound on for this run; -1 keeps the stored choice
 };
 
 enum class StartupResult { Ok, NoDevice };
@@ -25,7 +24,10 @@ const char* startupFailureText(StartupResult result);
 void startGame(std::uint32_t seedClock);
 
 // Starts the game thread (8 MiB of stack) with the context moved to it.
-bool startGameThread();
+// `steps` (null: liveTickSteps) are the calls of each tick; a host may put
+// its own frame presentation in place of renderFrame.
+struct TickSteps;
+bool startGameThread(const TickSteps* steps = nullptr);
 // Asks the game thread to stop after its current pass and waits for it;
 // the context comes back to the calling thread.
 void stopGameThread();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The settings window under Xvfb: stored choices preselected, saving writes
-# the record the saver reads, cancel and the close box store nothing.
+# the record the saver reads, cancel and the close box store nothing; the
+# keyboard works as in any GTK dialog.
 set -euo pipefail
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,8 +33,14 @@ open_window() {
   sleep 1.5
 }
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.4; }
+keys() { xdotool windowfocus --sync "$wid"; xdotool key --delay 150 "$@"; sleep 0.4; }
 finish() {
   local status=0
+  for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2> /dev/null; then
+    kill "$pid"
+    fail "the settings window stayed open"
+  fi
   wait "$pid" || status=$?
   [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
 }
@@ -75,5 +82,38 @@ open_window; click "${save[@]}"; finish
 printf 'short' > "$record_file"
 open_window; click "${save[@]}"; finish
 [ "$(record)" = "0 0 0 0 2 1" ] || fail "a damaged record stored $(record)"
+
+# Keyboard: the detail list has the focus at start and Enter saves.
+store 0 0 0 0 1 1
+open_window; keys Down Return; finish
+[ "$(record)" = "0 0 0 0 2 1" ] || fail "Down, Enter stored $(record)"
+
+# Tab goes down the left column (detail, sound, the two arena buttons), then
+# to the resolution list; Enter there still saves.
+open_window; keys Tab Up Tab Tab Tab Down Return; finish
+read -r w h bpp hz detail sound <<< "$(record)"
+[ "$w $h $detail $sound" = "1280 720 2 0" ] || fail "the tab order stored $(record)"
+
+# Each list's mnemonic focuses it; Escape cancels, Enter on a focused button
+# presses that button.
+store 0 0 0 0 1 0
+open_window; keys alt+r Down alt+s Down alt+d Up Return; finish
+read -r w h bpp hz detail sound <<< "$(record)"
+[ "$w $h $detail $sound" = "1280 720 0 1" ] || fail "the mnemonics stored $(record)"
+store 0 0 0 0 1 0
+open_window; keys Down Escape; finish
+[ "$(record)" = "0 0 0 0 1 0" ] || fail "Escape stored $(record)"
+open_window; keys Down Tab Tab Tab Tab Tab Tab Return; finish
+[ "$(record)" = "0 0 0 0 1 0" ] || fail "Enter on CANCEL stored $(record)"
+
+# A stored value outside its list shows, and saves, what the saver applies.
+while read -r detail sound saved; do
+  store 0 0 0 0 "$detail" "$sound"
+  open_window; click "${save[@]}"; finish
+  [ "$(record)" = "0 0 0 0 $saved" ] || fail "stored detail $detail, sound $sound saved as $(record)"
+done << 'CASES'
+9 5    3 1
+-4 -1  0 1
+CASES
 
 echo "settings window: all checks passed"

@@ -42,3 +42,38 @@ TEST(Clock, MillisecondsAdvance) {
     EXPECT_GE(elapsed, 19u);
     EXPECT_LT(elapsed, 5000u);
 }
+
+namespace {
+
+void wakeAfterAMoment(void*) {
+    sleepMilliseconds(50);
+    wakeSleepers();
+}
+
+}  // namespace
+
+TEST(Clock, SleepRunsItsTimeAndAWakeUpEndsItEarly) {
+    rearmSleepers();
+    std::uint32_t before = millisecondClock();
+    sleepUnlessWoken(30);
+    std::uint32_t elapsed = millisecondClock() - before;
+    EXPECT_GE(elapsed, 30u);
+
+    // A minute's sleep, woken after 50 ms from another thread.
+    ThreadHandle waker;
+    ASSERT_TRUE(startThread(wakeAfterAMoment, nullptr, 1 << 20, false, &waker));
+    before = millisecondClock();
+    sleepUnlessWoken(60000);
+    elapsed = millisecondClock() - before;
+    joinThread(waker);
+    EXPECT_LT(elapsed, 30000u);
+
+    // The wake-up is kept: a sleep started after it returns at once, until rearmed.
+    before = millisecondClock();
+    sleepUnlessWoken(60000);
+    EXPECT_LT(millisecondClock() - before, 30000u);
+    rearmSleepers();
+    before = millisecondClock();
+    sleepUnlessWoken(20);
+    EXPECT_GE(millisecondClock() - before, 20u);
+}

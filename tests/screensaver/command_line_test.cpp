@@ -30,8 +30,20 @@ TEST(CommandLine, HostModes) {
         {{"/p:4321"}, nullptr, RunMode::Preview, 4321},
         {{"/P:77"}, nullptr, RunMode::Preview, 77},
         {{"-window-id", "0x2a00007"}, nullptr, RunMode::Preview, 0x2a00007},
+        {{"--window-id=0x2a00007"}, nullptr, RunMode::Preview, 0x2a00007},
+        {{"-root"}, nullptr, RunMode::Root, 0},
+        {{"--root"}, nullptr, RunMode::Root, 0},
+        // xscreensaver's preview: the window id wins over the root.
+        {{"--root", "--window-id", "0x600E22"}, nullptr, RunMode::Preview, 0x600e22},
+        {{"-window-id", "5", "-root"}, nullptr, RunMode::Preview, 5},
+        // Its window in the environment decides, whatever the arguments say.
         {{}, "0x1c00005", RunMode::Preview, 0x1c00005},
-        {{"-root"}, "0x1c00005", RunMode::Root, 0},
+        {{"-root"}, "0x1c00005", RunMode::Preview, 0x1c00005},
+        {{"--root"}, "0x1c00005", RunMode::Preview, 0x1c00005},
+        {{"-window-id", "7"}, "0x1c00005", RunMode::Preview, 0x1c00005},
+        {{"/s"}, "0x1c00005", RunMode::Preview, 0x1c00005},
+        {{"--window"}, "0x1c00005", RunMode::Window, 0},
+        {{"/c"}, "0x1c00005", RunMode::Configure, 0},
         {{"/c"}, nullptr, RunMode::Configure, 0},
         {{"/c:5678"}, nullptr, RunMode::Configure, 0},
         {{"-c"}, nullptr, RunMode::Configure, 0},
@@ -41,10 +53,39 @@ TEST(CommandLine, HostModes) {
     for (const Case& c : cases) {
         Options o;
         ParseResult r = parse(c.args, o, c.env);
-        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+        std::string joined = c.env ? std::string("env ") + c.env + ": " : "";
+        for (const char* a : c.args) joined += std::string(a) + " ";
+        SCOPED_TRACE(joined);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(o.mode, c.mode);
         EXPECT_EQ(o.windowId, c.windowId);
+    }
+}
+
+TEST(CommandLine, HostModesTakeTheRunOverrides) {
+    struct Case {
+        std::vector<const char*> args;
+        int detail, sound;
+        bool fps;
+        const char* mod;
+    };
+    const Case cases[] = {
+        {{"--root"}, -1, -1, false, ""},
+        {{"--root", "--fps", "--detail", "1", "--no-sound", "--mod", "a.kvd"}, 1, 0, true, "a.kvd"},
+        {{"-root", "-fps", "-detail", "3", "-sound", "-mod", "b.kvd"}, 3, 1, true, "b.kvd"},
+        {{"/s", "--sound"}, -1, 1, false, ""},
+        {{"--window", "--detail=0", "--no-sound", "--sound"}, 0, 1, false, ""},  // the last one counts
+        {{"/p", "12", "--fps"}, -1, -1, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        Options o;
+        ParseResult r = parse(c.args, o);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(o.detail, c.detail);
+        EXPECT_EQ(o.sound, c.sound);
+        EXPECT_EQ(o.fps, c.fps);
+        EXPECT_EQ(o.modFile, c.mod);
     }
 }
 
@@ -134,6 +175,16 @@ TEST(CommandLine, BadArgumentsAreRejectedWithAMessage) {
         {"--version=1"},
         {"--screenshot", "a.png", "--order", "3"},     // not an option of this tool
         {"--simulate", "5", "--every", "2"},
+        {"-bogus"},
+        {"--root", "--root"},
+        {"--root", "/s"},
+        {"--root=1"},
+        {"--fps=1"},
+        {"--no-sound=yes"},
+        {"--root", "--detail", "4"},
+        {"--window-id"},
+        {"--simulate", "5", "--fps"},
+        {"--screenshot", "a.png", "--no-sound"},
     };
     for (const auto& args : cases) {
         Options o;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "settings/settings_window.h"
 
 namespace {
@@ -44,10 +46,33 @@ TEST(SettingsWindow, Preselection) {
     SettingsWindowContent content = makeSettingsWindowContent(modes, appliedWith(800, 600, 32, 60, 3, 0), "");
     EXPECT_EQ(content.detailRow, 3);
     EXPECT_EQ(content.soundRow, 0);
-    // A damaged record selects nothing instead of a row that does not exist.
-    content = makeSettingsWindowContent(modes, appliedWith(800, 600, 32, 60, 7, 5), "");
-    EXPECT_EQ(content.detailRow, -1);
-    EXPECT_EQ(content.soundRow, -1);
+}
+
+// A stored value outside a list shows, and saves back, what the saver applies
+// for it: the window never turns a level into another one.
+TEST(SettingsWindow, OutOfRangeRecordShowsWhatTheSaverApplies) {
+    struct Case {
+        int detail, sound;
+        int detailRow, soundRow;
+    } cases[] = {
+        {9, 5, 3, 1}, {4, -1, 3, 1}, {INT32_MAX, 2, 3, 1}, {-1, 0, 0, 0}, {INT32_MIN, 1, 0, 1}, {1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        applySettings(Settings{800, 600, 32, 60, c.detail, c.sound});
+        const AppliedSettings stored = appliedSettings;
+        SettingsWindowContent content = makeSettingsWindowContent(modes, stored, "");
+        EXPECT_EQ(content.detailRow, c.detailRow) << c.detail;
+        EXPECT_EQ(content.soundRow, c.soundRow) << c.sound;
+        Settings saved = stored.record;
+        applySaveChoice(saved, modes, content.resolutionRow, content.detailRow, content.soundRow);
+        EXPECT_EQ(saved.detail, c.detailRow);
+        applySettings(saved);
+        EXPECT_EQ(appliedSettings.lightCount, stored.lightCount) << c.detail;
+        EXPECT_EQ(appliedSettings.shadowsEnabled, stored.shadowsEnabled) << c.detail;
+        EXPECT_EQ(appliedSettings.soundEnabled, stored.soundEnabled) << c.sound;
+    }
+    resetSettingsToDefaults();
+    applySettings(editedSettings);
 }
 
 TEST(SettingsWindow, SaveCopiesTheChosenRows) {

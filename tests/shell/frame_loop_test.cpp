@@ -12,7 +12,8 @@ namespace {
 struct FakeLoop {
     std::int64_t now = 0;
     std::vector<bool> frames;  // the render flag of every simulated tick
-    int yields = 0, pumps = 0;
+    int waits = 0, pumps = 0;
+    std::int64_t waitedFor = -1;  // the tick of the last wait
 };
 
 LoopHooks hooksFor(FakeLoop& fake) {
@@ -20,7 +21,11 @@ LoopHooks hooksFor(FakeLoop& fake) {
         &fake,
         [](void* c) { return static_cast<FakeLoop*>(c)->now; },
         [](void* c, bool render) { static_cast<FakeLoop*>(c)->frames.push_back(render); },
-        [](void* c) { static_cast<FakeLoop*>(c)->yields += 1; },
+        [](void* c, std::int64_t tick) {
+            auto* fake = static_cast<FakeLoop*>(c);
+            fake->waits += 1;
+            fake->waitedFor = tick;
+        },
         [](void* c) { static_cast<FakeLoop*>(c)->pumps += 1; },
     };
 }
@@ -56,13 +61,14 @@ TEST(FrameLoop, CatchesUpOneTickPerPassAndRendersOnlyTheCurrentTick) {
         ASSERT_EQ(static_cast<int>(fake.frames.size()), c.passesToCatchUp);
         for (int i = 0; i < c.passesToCatchUp; ++i) EXPECT_EQ(fake.frames[i], i == c.passesToCatchUp - 1) << i;
         EXPECT_EQ(loop.lastTick, fake.now);
-        // Once level, every further pass yields; every pass pumps.
-        EXPECT_EQ(fake.yields, passes - c.passesToCatchUp);
+        // Once level, every further pass waits for the next tick; every pass pumps.
+        EXPECT_EQ(fake.waits, passes - c.passesToCatchUp);
+        EXPECT_EQ(fake.waitedFor, fake.now + 1);
         EXPECT_EQ(fake.pumps, passes);
     }
 }
 
-TEST(FrameLoop, ClockNotAheadYieldsAndPumps) {
+TEST(FrameLoop, ClockNotAheadWaitsForTheNextTickAndPumps) {
     FakeLoop fake;
     fake.now = 77;
     LoopHooks hooks = hooksFor(fake);
@@ -70,7 +76,8 @@ TEST(FrameLoop, ClockNotAheadYieldsAndPumps) {
     beginFrameLoop(loop, hooks);
     frameLoopPass(loop, hooks);
     EXPECT_TRUE(fake.frames.empty());
-    EXPECT_EQ(fake.yields, 1);
+    EXPECT_EQ(fake.waits, 1);
+    EXPECT_EQ(fake.waitedFor, 78);
     EXPECT_EQ(fake.pumps, 1);
     EXPECT_EQ(loop.lastTick, 77);
 }
@@ -108,7 +115,7 @@ TEST(FrameClock, LoopKeepsSimulatingAcrossTheMillisecondWrap) {
             return tickFromMilliseconds(s->clock, s->ms);
         },
         [](void* c, bool) { static_cast<Wrapping*>(c)->frames += 1; },
-        [](void*) {},
+        [](void*, std::int64_t) {},
         [](void*) {},
     };
     FrameLoop loop;
@@ -119,4 +126,23 @@ TEST(FrameClock, LoopKeepsSimulatingAcrossTheMillisecondWrap) {
         frameLoopPass(loop, hooks);
     }
     EXPECT_EQ(w.frames, 240);
+}
+
+TEST(FrameClock, WaitEndsExactlyWhenTheNextTickIsDue) {
+    // Ticks fall on 8 or 9 ms boundaries (1000 / 120): sleeping the given
+    // time reaches the tick, one millisecond less does not. Across the
+    // 32-bit wrap as well.
+    const std::uint32_t starts[] = {0u, 1u, 7u, 8u, 9u, 35791000u, 0xfffffff0u};
+    for (std::uint32_t start : starts) {
+        SCOPED_TRACE(start);
+        FrameClock clock;
+        std::int64_t tick = tickFromMilliseconds(clock, start);
+        std::int64_t wait = millisecondsUntil(clock, tick + 1);
+        EXPECT_GE(wait, 1);
+        EXPECT_LE(wait, 9);
+        EXPECT_EQ(millisecondsUntil(clock, tick), 0);
+        FrameClock early = clock;
+        EXPECT_EQ(tickFromMilliseconds(early, start + static_cast<std::uint32_t>(wait) - 1), tick);
+        EXPECT_EQ(tickFromMilliseconds(clock, start + static_cast<std::uint32_t>(wait)), tick + 1);
+    }
 }

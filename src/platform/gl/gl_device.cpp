@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/picture_fit.h"
 #include "platform/render_device.h"
 #include "platform/window.h"
 #include "render/device.h"
@@ -82,11 +83,13 @@ void makeVertexFormats() {
     glBindVertexArray(glDevice.sceneFormat);
 }
 
-void writeBuffer(GLuint buffer, int capacityBytes, const void* data, int bytes) {
+void writeBuffer(GLuint buffer, const void* data, int bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    // Orphaning the old storage lets the driver keep drawing from it.
-    glBufferData(GL_ARRAY_BUFFER, capacityBytes, nullptr, GL_STREAM_DRAW);
-    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+    // Fresh storage of just the written size: the driver keeps drawing from
+    // the old one, and a software driver does not clear and fault in the
+    // whole capacity at every write (at 120 frames a second that cost more
+    // than the drawing of a small window).
+    glBufferData(GL_ARRAY_BUFFER, bytes > 0 ? bytes : 1, bytes > 0 ? data : nullptr, GL_STREAM_DRAW);
 }
 
 // 0xAARRGGBB words are B, G, R, A in memory; ES only takes R, G, B, A.
@@ -137,6 +140,20 @@ bool openBackBuffer(int width, int height) {
     return true;
 }
 
+bool resizeBackBuffer(int width, int height) {
+    GlNearestRounding rounding;
+    if (!glDevice.open || width <= 0 || height <= 0) return false;
+    glBindRenderbuffer(GL_RENDERBUFFER, glDevice.colourBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, glDevice.depthStencilBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, glDevice.frameBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    glDevice.width = width;
+    glDevice.height = height;
+    return true;
+}
+
 void setViewport(int x, int y, int width, int height, float minZ, float maxZ) {
     GlNearestRounding rounding;
     // The back buffer's rows count from the top, OpenGL's from the bottom.
@@ -158,30 +175,41 @@ void createVertexBuffers() {
     if (!glDevice.open) return;
     glGenBuffers(1, &glDevice.sceneBuffer);
     glGenBuffers(1, &glDevice.shadowBuffer);
-    writeBuffer(glDevice.sceneBuffer, sceneVertexBufferBytes, nullptr, 0);
-    writeBuffer(glDevice.shadowBuffer, shadowVertexBufferBytes, nullptr, 0);
+    writeBuffer(glDevice.sceneBuffer, nullptr, 0);
+    writeBuffer(glDevice.shadowBuffer, nullptr, 0);
     makeVertexFormats();
 }
 
 void writeSceneVertices(const SceneVertex* vertices, int count) {
     GlNearestRounding rounding;
     if (!glDevice.sceneBuffer) return;
-    writeBuffer(glDevice.sceneBuffer, sceneVertexBufferBytes, vertices, clampCount(count) * 24);
+    glDevice.sceneVertices = clampCount(count);
+    writeBuffer(glDevice.sceneBuffer, vertices, glDevice.sceneVertices * 24);
 }
 
 void writeShadowVertices(const ShadowVertex* vertices, int count) {
     GlNearestRounding rounding;
     if (!glDevice.shadowBuffer) return;
-    writeBuffer(glDevice.shadowBuffer, shadowVertexBufferBytes, vertices, clampCount(count) * 12);
+    glDevice.shadowVertices = clampCount(count);
+    writeBuffer(glDevice.shadowBuffer, vertices, glDevice.shadowVertices * 12);
 }
 
-void useSceneFormat() { glBindVertexArray(glDevice.sceneFormat); }
-void useShadowFormat() { glBindVertexArray(glDevice.shadowFormat); }
+void useSceneFormat() {
+    glBindVertexArray(glDevice.sceneFormat);
+    glDevice.shadowFormatInUse = false;
+}
+
+void useShadowFormat() {
+    glBindVertexArray(glDevice.shadowFormat);
+    glDevice.shadowFormatInUse = true;
+}
 
 void drawTriangles(int firstVertex, int vertexCount) {
     GlNearestRounding rounding;
     if (!glDevice.open || firstVertex < 0 || vertexCount < 3) return;
-    if (firstVertex + vertexCount > vertexBufferVertices) vertexCount = vertexBufferVertices - firstVertex;
+    int written = glDevice.shadowFormatInUse ? glDevice.shadowVertices : glDevice.sceneVertices;
+    if (firstVertex + vertexCount > written) vertexCount = written - firstVertex;
+    if (vertexCount < 3) return;
     glDrawArrays(GL_TRIANGLES, firstVertex, vertexCount - vertexCount % 3);
 }
 
@@ -257,9 +285,17 @@ void presentFrame() {
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, glDevice.frameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    bool sameSize = windowWidth == glDevice.width && windowHeight == glDevice.height;
-    glBlitFramebuffer(0, 0, glDevice.width, glDevice.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                      sameSize ? GL_NEAREST : GL_LINEAR);
+    PresentRect rect = fitPicture(glDevice.width, glDevice.height, windowWidth, windowHeight);
+    bool fills = rect.x == 0 && rect.y == 0 && rect.width == windowWidth && rect.height == windowHeight;
+    if (!fills) {
+        // Letterbox or pillarbox: the bars are black, the picture keeps its shape.
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    bool sameSize = rect.width == glDevice.width && rect.height == glDevice.height;
+    glBlitFramebuffer(0, 0, glDevice.width, glDevice.height, rect.x, rect.y, rect.x + rect.width,
+                      rect.y + rect.height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     swapWindow();
     glBindFramebuffer(GL_FRAMEBUFFER, glDevice.frameBuffer);
     if (scissor) glEnable(GL_SCISSOR_TEST);

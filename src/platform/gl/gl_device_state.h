@@ -32,6 +32,10 @@ struct GlDeviceState {
     GLuint colourBuffer = 0, depthStencilBuffer = 0;
     GLuint sceneBuffer = 0, shadowBuffer = 0;
     GLuint sceneFormat = 0, shadowFormat = 0;  // vertex array objects
+    // Vertices in each buffer's current storage, and which one draws read:
+    // a draw never reaches past what was written.
+    int sceneVertices = 0, shadowVertices = 0;
+    bool shadowFormatInUse = false;
     bool clipControl = false;       // depth 0..1 natively; else the matrix remaps it
     // clip = worldToClip * vec4(position, 1) in a shader, uploaded with
     // glUniformMatrix4fv(location, 1, GL_FALSE, worldToClip).

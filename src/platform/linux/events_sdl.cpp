@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 
 #ifdef KELVANTO_HAVE_X11
@@ -17,6 +18,8 @@ struct EventRuleState {
 };
 
 EventRuleState ruleState;
+// Set from any thread; also covers an end asked for before SDL's queue exists.
+std::atomic<bool> endRequested{false};
 
 #ifdef KELVANTO_HAVE_X11
 // A connection of our own for pointer queries: SDL's cached global state
@@ -84,7 +87,12 @@ void beginEventRule(EndRule rule) {
     }
 }
 
+// Only a flag: the pump looks at it at least every wait, and a signal
+// watcher must never block on SDL's queue or the display connection.
+void requestEventLoopEnd() { endRequested = true; }
+
 bool pumpEvents(int waitMs) {
+    if (endRequested.load()) return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     SDL_Event event;
     bool end = false;
@@ -100,5 +108,5 @@ bool pumpEvents(int waitMs) {
         pointerPosition(&x, &y);
         end = mouseEnds(x, y) || end;
     }
-    return end;
+    return end || endRequested.load();
 }

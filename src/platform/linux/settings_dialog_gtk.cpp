@@ -19,7 +19,12 @@ constexpr Rect detailRect{10, 30, 380, 120};
 constexpr Rect soundRect{10, 190, 180, 60};
 constexpr Rect saveRect{230, 420, 180, 20};
 constexpr Rect cancelRect{450, 420, 80, 20};
-// Our arena controls sit in the free space under the sound list.
+// Our own controls sit in the free space the lists leave: a caption under
+// each list (its keyboard mnemonic), and the arena controls under the sound
+// list.
+constexpr Rect detailCaptionRect{10, 152, 380, 18};
+constexpr Rect soundCaptionRect{10, 252, 180, 18};
+constexpr Rect resolutionCaptionRect{400, 292, 180, 18};
 constexpr Rect arenaLabelRect{10, 300, 380, 20};
 constexpr Rect modButtonRect{10, 330, 180, 20};
 constexpr Rect defaultRingRect{210, 330, 180, 20};
@@ -38,6 +43,7 @@ struct Dialog {
     GtkWidget* detailList = nullptr;
     GtkWidget* soundList = nullptr;
     GtkWidget* arenaLabel = nullptr;
+    GtkWidget* saveButton = nullptr;
     bool (*readMod)(const std::string&) = nullptr;
     SettingsDialogResult result{SettingsDialogOutcome::Closed, -1, -1, -1, false, {}};
     bool finished = false;
@@ -66,7 +72,10 @@ GtkWidget* makeList(GtkWidget* fixed, Rect r, const char* name, const std::vecto
     GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(view));
     gtk_tree_selection_set_mode(selection, GTK_SELECTION_SINGLE);
     if (selected >= 0 && selected < static_cast<int>(rows.size())) {
+        // The cursor goes with the selection: a list that gets the focus
+        // without a cursor moves it, and the selection, to its first row.
         GtkTreePath* path = gtk_tree_path_new_from_indices(selected, -1);
+        gtk_tree_view_set_cursor(GTK_TREE_VIEW(view), path, nullptr, FALSE);
         gtk_tree_selection_select_path(selection, path);
         gtk_tree_view_scroll_to_cell(GTK_TREE_VIEW(view), path, nullptr, FALSE, 0, 0);
         gtk_tree_path_free(path);
@@ -106,6 +115,38 @@ gboolean onClose(GtkWidget*, GdkEvent*, gpointer data) {
     Dialog& d = *static_cast<Dialog*>(data);
     if (!d.finished) finish(d, SettingsDialogOutcome::Closed);
     return TRUE;  // the window stays until the loop has ended
+}
+
+// Escape cancels and Enter saves, wherever the focus is, except that Enter
+// on a focused button presses that button. Handled before the focused list
+// sees the key, which would otherwise take Enter as a row activation.
+gboolean onKeyPress(GtkWidget* window, GdkEventKey* event, gpointer data) {
+    Dialog& d = *static_cast<Dialog*>(data);
+    if (d.finished) return TRUE;
+    if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) return FALSE;
+    switch (event->keyval) {
+    case GDK_KEY_Escape:
+        finish(d, SettingsDialogOutcome::Cancelled);
+        return TRUE;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter: {
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+        if (focus && GTK_IS_BUTTON(focus)) return FALSE;
+        gtk_widget_activate(d.saveButton);
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+GtkWidget* makeCaption(GtkWidget* fixed, Rect r, const char* text, GtkWidget* list) {
+    GtkWidget* caption = gtk_label_new_with_mnemonic(text);
+    gtk_label_set_xalign(GTK_LABEL(caption), 0.0f);
+    gtk_label_set_mnemonic_widget(GTK_LABEL(caption), list);
+    place(fixed, caption, r);
+    return caption;
 }
 
 std::string currentDirectory() {
@@ -222,6 +263,7 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(d.window), FALSE);
     gtk_widget_add_events(d.window, GDK_POINTER_MOTION_MASK);
     g_signal_connect(d.window, "delete-event", G_CALLBACK(onClose), &d);
+    g_signal_connect(d.window, "key-press-event", G_CALLBACK(onKeyPress), &d);
     g_signal_connect(d.window, "realize", G_CALLBACK(onRealize), &d);
     g_signal_connect(d.window, "motion-notify-event", G_CALLBACK(onMotion), &d);
 
@@ -238,17 +280,37 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     std::vector<std::string> details(std::begin(detailLabels), std::end(detailLabels));
     d.detailList = makeList(fixed, detailRect, "drivers", details, content.detailRow);
     d.soundList = makeList(fixed, soundRect, "sound", {soundLabels[0], soundLabels[1]}, content.soundRow);
-    makeButton(fixed, saveRect, "SAVE SETTINGS", "save", G_CALLBACK(onSave), d);
-    makeButton(fixed, cancelRect, "CANCEL", "cancel", G_CALLBACK(onCancel), d);
+    d.saveButton = makeButton(fixed, saveRect, "SAVE SETTINGS", "save", G_CALLBACK(onSave), d);
+    GtkWidget* cancel = makeButton(fixed, cancelRect, "CANCEL", "cancel", G_CALLBACK(onCancel), d);
+    gtk_widget_set_can_default(d.saveButton, TRUE);
+    gtk_window_set_default(GTK_WINDOW(d.window), d.saveButton);
+
+    makeCaption(fixed, detailCaptionRect, "_Detail", d.detailList);
+    makeCaption(fixed, soundCaptionRect, "_Sound", d.soundList);
+    makeCaption(fixed, resolutionCaptionRect, "Full-screen _resolution", d.resolutionList);
 
     d.arenaLabel = gtk_label_new(arenaLabelText(content.arenaMod).c_str());
     gtk_label_set_xalign(GTK_LABEL(d.arenaLabel), 0.0f);
     gtk_label_set_ellipsize(GTK_LABEL(d.arenaLabel), PANGO_ELLIPSIZE_START);
     place(fixed, d.arenaLabel, arenaLabelRect);
-    makeButton(fixed, modButtonRect, "LOAD ARENA MOD...", "mod", G_CALLBACK(onChooseMod), d);
-    makeButton(fixed, defaultRingRect, "DEFAULT RING", "default-ring", G_CALLBACK(onDefaultRing), d);
+    GtkWidget* mod = makeButton(fixed, modButtonRect, "LOAD ARENA MOD...", "mod", G_CALLBACK(onChooseMod), d);
+    GtkWidget* ring = makeButton(fixed, defaultRingRect, "DEFAULT RING", "default-ring", G_CALLBACK(onDefaultRing), d);
+
+    // Tab goes down the left column, then to the list on the right, then
+    // along the buttons at the bottom. The lists sit in scrolled windows,
+    // which are what the fixed container holds.
+    GList* chain = nullptr;
+    for (GtkWidget* w : {d.detailList, d.soundList, mod, ring, d.resolutionList, d.saveButton, cancel}) {
+        GtkWidget* child = GTK_IS_TREE_VIEW(w) ? gtk_widget_get_parent(w) : w;
+        chain = g_list_append(chain, child);
+    }
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_container_set_focus_chain(GTK_CONTAINER(fixed), chain);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    g_list_free(chain);
 
     gtk_widget_show_all(d.window);
+    gtk_widget_grab_focus(d.detailList);
     gtk_main();
     gtk_widget_destroy(d.window);
     while (gtk_events_pending()) gtk_main_iteration();

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +18,8 @@ struct WindowState {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool glLibraryPinned = false;
+    WindowKind kind = WindowKind::Desktop;
+    std::uint64_t foreignWindow = 0;
 };
 
 WindowState windowState;
@@ -63,6 +68,103 @@ SDL_Window* createWindow(const WindowRequest& request) {
 
 }  // namespace
 
+namespace {
+
+#ifdef KELVANTO_HAVE_X11
+// A connection of our own for questions about a foreign window (does it
+// exist, how big is it now): the host resizes it without telling SDL.
+Display* hostDisplay = nullptr;
+
+Display* hostConnection() {
+    if (!hostDisplay) hostDisplay = XOpenDisplay(nullptr);
+    return hostDisplay;
+}
+
+// While set, X errors are only counted: the existence check expects one.
+std::atomic<bool> probing{false};
+std::atomic<int> probeErrors{0};
+std::atomic<std::uint64_t> watchedWindow{0};
+
+// Replaces Xlib's default, which prints a multi-line report and exits with
+// status 1. The host destroying its window is how a preview ends, so errors
+// about that window end the process quietly and successfully; anything
+// else is reported in one line and the run goes on.
+int onXError(Display* display, XErrorEvent* event) {
+    if (probing.load()) {
+        probeErrors.fetch_add(1);
+        return 0;
+    }
+    std::uint64_t watched = watchedWindow.load();
+    bool aboutWindow = event->error_code == BadWindow || event->error_code == BadDrawable;
+    if (watched != 0 && (aboutWindow || event->resourceid == watched)) _exit(0);
+    char text[128];
+    XGetErrorText(display, event->error_code, text, sizeof text);
+    std::fprintf(stderr, "kelvanto: X error: %s (request %d)\n", text, event->request_code);
+    return 0;
+}
+
+// The display itself going away (the session ended, the server died):
+// nothing is left to draw on. Ending at once, without running exit-time
+// clean-up, keeps the threads still drawing from tripping over the freed
+// connection.
+int onXIOError(Display*) {
+    static const char line[] = "kelvanto: the display went away\n";
+    ssize_t written = write(2, line, sizeof line - 1);
+    (void)written;
+    _exit(1);
+}
+
+void installXErrorHandler() {
+    XSetErrorHandler(onXError);
+    XSetIOErrorHandler(onXIOError);
+}
+#endif
+
+}  // namespace
+
+bool foreignWindowExists(std::uint64_t window) {
+#ifdef KELVANTO_HAVE_X11
+    Display* display = hostConnection();
+    if (!display || window == 0) return false;
+    installXErrorHandler();
+    probing = true;
+    probeErrors = 0;
+    XWindowAttributes attributes;
+    Status ok = XGetWindowAttributes(display, static_cast<Window>(window), &attributes);
+    XSync(display, False);
+    probing = false;
+    return ok != 0 && probeErrors.load() == 0;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
+bool windowFollowsItsSize() {
+    return windowState.window && (windowState.kind == WindowKind::Desktop || windowState.kind == WindowKind::Foreign);
+}
+
+namespace {
+
+// The foreign window's size as the X server has it now.
+bool foreignWindowSize(int* width, int* height) {
+#ifdef KELVANTO_HAVE_X11
+    Display* display = hostConnection();
+    if (!display) return false;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, static_cast<Window>(windowState.foreignWindow), &attributes)) return false;
+    *width = attributes.width;
+    *height = attributes.height;
+    return true;
+#else
+    (void)width;
+    (void)height;
+    return false;
+#endif
+}
+
+}  // namespace
+
 std::uint64_t rootWindowId() {
 #ifdef KELVANTO_HAVE_X11
     Display* display = XOpenDisplay(nullptr);
@@ -104,10 +206,23 @@ bool openWindow(const WindowRequest& request, const char** error) {
         *error = "no display to show the saver on (DISPLAY is not set)";
         return false;
     }
+    // The host ends a saver with a signal; the saver's own handling of
+    // them must see them, not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = fail("cannot start video");
         return false;
     }
+#ifdef KELVANTO_HAVE_X11
+    installXErrorHandler();
+    if (request.kind == WindowKind::Foreign) {
+        if (!foreignWindowExists(request.foreignWindow)) {
+            *error = "the window to draw into does not exist";
+            return false;
+        }
+        watchedWindow = request.foreignWindow;
+    }
+#endif
     // The OpenGL library stays loaded for the life of the process, even
     // after the window closes: unloading Mesa would cost a reload for the
     // next window and hides its process-lifetime allocations from the leak
@@ -127,6 +242,8 @@ bool openWindow(const WindowRequest& request, const char** error) {
     }
     windowState.window = window;
     windowState.context = context;
+    windowState.kind = request.kind;
+    windowState.foreignWindow = request.foreignWindow;
     // Present as soon as the frame is ready; the fixed tick paces the loop.
     SDL_GL_SetSwapInterval(0);
     if (request.kind == WindowKind::FullScreen) SDL_ShowCursor(SDL_DISABLE);
@@ -136,6 +253,9 @@ bool openWindow(const WindowRequest& request, const char** error) {
 bool windowIsOpen() { return windowState.window != nullptr; }
 
 void closeWindow() {
+#ifdef KELVANTO_HAVE_X11
+    watchedWindow = 0;
+#endif
     if (windowState.context) SDL_GL_DeleteContext(windowState.context);
     if (windowState.window) SDL_DestroyWindow(windowState.window);
     windowState.context = nullptr;
@@ -144,7 +264,9 @@ void closeWindow() {
 
 void windowSize(int* width, int* height) {
     *width = *height = 0;
-    if (windowState.window) SDL_GL_GetDrawableSize(windowState.window, width, height);
+    if (!windowState.window) return;
+    if (windowState.kind == WindowKind::Foreign && foreignWindowSize(width, height)) return;
+    SDL_GL_GetDrawableSize(windowState.window, width, height);
 }
 
 bool desktopSize(int* width, int* height) {
@@ -153,6 +275,12 @@ bool desktopSize(int* width, int* height) {
     *width = mode.w;
     *height = mode.h;
     return mode.w > 0 && mode.h > 0;
+}
+
+int displayRefreshRate() {
+    SDL_DisplayMode mode;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetCurrentDisplayMode(0, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
 void releaseContext() {

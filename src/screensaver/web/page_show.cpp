@@ -57,9 +57,9 @@ void pageRunFrame(void*, bool render) {
     runFrame(render);
     if (render) show.rendered = true;
 }
-void pageYield(void*) { show.yielded = true; }
+void pageWait(void*, std::int64_t) { show.yielded = true; }
 void pagePump(void*) {}
-const LoopHooks pageHooks{nullptr, pageTick, pageRunFrame, pageYield, pagePump};
+const LoopHooks pageHooks{nullptr, pageTick, pageRunFrame, pageWait, pagePump};
 
 // One program at a time on one generator: the same images the start-up
 // would make in one go.
@@ -96,8 +96,7 @@ bool startShow() {
     startup.detail = page.detail;
     // The display mode is the window's size.
     windowSize(&startup.width, &startup.height);
-    startup.sound = page.sound != 0;
-    startup.forceSound = page.sound == 1;
+    startup.sound = page.sound;
     StartupResult started = runStartup(startup);
     if (started != StartupResult::Ok) {
         reportFailure(startupFailureText(started));

@@ -1,0 +1,44 @@
+# `cmake --install` into a prefix chosen at install time, and staged with
+# DESTDIR: xscreensaver's hack link is made there, is relative, and runs the
+# installed binary.
+source "$(dirname "$0")/common.inc"
+
+build=$(dirname "$kelvanto")
+while [ ! -f "$build/CMakeCache.txt" ]; do
+  [ "$build" != / ] || fail "no build directory above $kelvanto"
+  build=$(dirname "$build")
+done
+
+# install_and_check ROOT PREFIX [DESTDIR]: ROOT is where the files land.
+install_and_check() {
+  local root=$1 prefix=$2
+  DESTDIR=${3:-} cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 ||
+    fail "install into $prefix failed: $(tail -n 3 "$work/install.log")"
+  local link=$root/libexec/xscreensaver/kelvanto
+  [ -L "$link" ] || fail "no link at $link"
+  case $(readlink "$link") in
+    /*) fail "absolute link $(readlink "$link")" ;;
+  esac
+  [ "$(readlink -f "$link")" = "$(readlink -f "$root/bin/kelvanto")" ] ||
+    fail "$link resolves to $(readlink -f "$link"), not the installed binary"
+  [ "$("$link" --version)" = "$("$kelvanto" --version)" ] || fail "$link does not run the binary"
+  for f in share/xscreensaver/config/kelvanto.xml share/man/man6/kelvanto.6.gz \
+           share/applications/kelvanto.desktop share/applications/kelvanto-settings.desktop; do
+    [ -s "$root/$f" ] || fail "$root/$f not installed"
+  done
+  # Uninstalling goes by the manifest: the link must be in it.
+  grep -qx "$link" "$build/install_manifest.txt" || fail "the link is not in the install manifest"
+}
+
+# A prefix that is not the configured one.
+install_and_check "$work/prefix" "$work/prefix"
+# Installing again over an existing link replaces it.
+install_and_check "$work/prefix" "$work/prefix"
+
+# Staged: the link points inside the stage, as it will once unpacked at /usr.
+install_and_check "$work/stage/usr" /usr "$work/stage"
+mv "$work/stage/usr" "$work/moved"
+[ "$("$work/moved/libexec/xscreensaver/kelvanto" --version)" = "$("$kelvanto" --version)" ] ||
+  fail "the link breaks when the tree moves"
+
+echo "install: prefix and DESTDIR checks passed"
