@@ -22,7 +22,7 @@ linux=(
   libopenmpt-dev openmpt123 libxmp-dev
   python3
 )
-windows=(g++-mingw-w64-x86-64-posix wine64 wine nsis fonts-liberation libstb-dev xvfb xauth xdotool imagemagick)
+windows=(g++-mingw-w64-x86-64-posix googletest cmake ninja-build wine64 wine nsis fonts-liberation libstb-dev xvfb xauth xdotool imagemagick)
 web=(emscripten node-acorn chromium fonts-liberation fonts-dejavu-core)
 host=(xscreensaver xscreensaver-gl lintian dpkg-dev fakeroot file)
 bench=(libbullet-dev)
