@@ -3,7 +3,7 @@
 # Tab moves between the lists, Home/End/Down choose rows, Enter saves, Esc
 # cancels. Saving writes the 24-byte "configf" record to the registry, the
 # mod chooser writes "modfile", and the next /s run honours the stored sound
-# choice (its audio reaches the ALSA device, or nothing does).
+# choice and display mode.
 # Needs WINEPREFIX (prepared), DISPLAY, KELVANTO_SCR.
 set -euo pipefail
 : "${WINEPREFIX:?}" "${DISPLAY:?}" "${KELVANTO_SCR:?}"
@@ -101,33 +101,45 @@ xdotool key ctrl+a; xdotool type --delay 5 "$mod"; sleep 0.3; xdotool key Return
 open_window; keys Tab Tab Tab Tab Tab Tab space; finish
 [ -z "$(mod_value)" ] || fail "DEFAULT RING left '$(mod_value)'"
 
-# The next /s run uses the stored record: with the sound off nothing reaches
-# the sound device, with it on the music does. The ALSA file plugin records
-# what the saver plays; HOME is the saver's own, so the prefix is unchanged.
-saver_sound_bytes() {
+# The next /s run uses the stored record: its window takes the stored mode's
+# size (the desktop's for the default resolution), and with the sound off
+# nothing reaches the sound device while with it on the music does. The
+# ALSA file plugin records what the saver plays; HOME is the saver's own,
+# so the prefix is unchanged.
+screen=$(xdotool getdisplaygeometry | tr ' ' x)
+run_saver() {  # label expected-size; sets played: the non-zero bytes the device received
   local home="$work/home-$1"
   mkdir -p "$home"
   printf 'pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$home/sound.raw" > "$home/.asoundrc"
   HOME="$home" wine "$KELVANTO_SCR" /s > "$work/saver.out" 2>&1 &
-  local saver=$!
-  sleep 6
+  local saver=$! size=""
+  # The window opens on the desktop and takes the device's mode once that
+  # is set, so its final size is waited for.
+  for _ in $(seq 150); do
+    size=$(xdotool search --onlyvisible --name '^Kelvanto Dreams$' getwindowgeometry 2> /dev/null |
+      awk '/Geometry/ { print $2; exit }' || true)
+    [ "$size" = "$2" ] && break
+    sleep 0.1
+  done
+  [ "$size" = "$2" ] || fail "/s with the $1 record drew in a window of '$size', expected $2"
+  sleep 5
   kill -0 "$saver" 2> /dev/null || fail "/s ended by itself: $(cat "$work/saver.out")"
   xdotool key a
   for _ in $(seq 100); do kill -0 "$saver" 2> /dev/null || break; sleep 0.1; done
   kill -0 "$saver" 2> /dev/null && fail "/s did not end on a key"
   wait "$saver" || true
   # Non-zero samples, not bytes: an opened but silent device writes zeros.
-  python3 -c "
+  played=$(python3 -c "
 import sys
 try: data = open(sys.argv[1], 'rb').read()
 except OSError: data = b''
-print(sum(1 for b in data[::7] if b))" "$home/sound.raw"
+print(sum(1 for b in data[::7] if b))" "$home/sound.raw")
 }
-store 0 0 0 0 2 0
-quiet=$(saver_sound_bytes off)
-store 0 0 0 0 2 1
-heard=$(saver_sound_bytes on)
-[ "$quiet" -eq 0 ] || fail "/s with the sound off still played ($quiet non-zero bytes)"
-[ "$heard" -gt 10000 ] || fail "/s with the sound on played nothing ($heard non-zero bytes)"
+store 800 600 32 0 0 0
+run_saver quiet 800x600
+[ "$played" -eq 0 ] || fail "/s with the sound off still played ($played non-zero bytes)"
+store 0 0 0 0 3 1
+run_saver loud "$screen"
+[ "$played" -gt 10000 ] || fail "/s with the sound on played nothing ($played non-zero bytes)"
 
 echo "settings window: all checks passed"
