@@ -30,10 +30,13 @@ const ModeWord modeWords[] = {
     {"/s", RunMode::Saver, false, hostOptions},
     {"-s", RunMode::Saver, false, hostOptions},
     {"/p", RunMode::Preview, true, hostOptions},
+    {"-p", RunMode::Preview, true, hostOptions},
     {"-window-id", RunMode::Preview, true, hostOptions},
     {"-root", RunMode::Root, false, hostOptions},
     {"/c", RunMode::Configure, false, 0},
     {"-c", RunMode::Configure, false, 0},
+    {"/a", RunMode::ChangePassword, false, 0},
+    {"-a", RunMode::ChangePassword, false, 0},
     {"--window", RunMode::Window, false, hostOptions},
     {"--simulate", RunMode::Simulate, true, optSeed | optMod | optJsonFile},
     {"--screenshot", RunMode::Screenshot, true, pictureOptions},
@@ -58,10 +61,11 @@ const OptionWord optionWords[] = {
     {"--steps", optSteps},
 };
 
-// Windows hosts write the slash switches in either case and may append the
-// window as "/p:123" or "/c:123".
+// Windows hosts write the one-letter switches with '/' or '-' in either
+// case and may append the window as "/p:123" or "/c:123".
 std::string lowerSlashSwitch(const std::string& arg) {
-    if (arg.size() < 2 || arg[0] != '/') return arg;
+    if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-')) return arg;
+    if (arg[0] == '-' && arg.size() > 2 && arg[2] != ':') return arg;
     std::string head = arg.substr(0, 2);
     head[1] = static_cast<char>(std::tolower(static_cast<unsigned char>(head[1])));
     return head + arg.substr(2);
@@ -241,15 +245,22 @@ struct Parser {
         std::string arg = lowerSlashSwitch(raw);
         std::string name = arg, inlineValue;
         bool hasInline = false;
-        size_t cut = arg.rfind("--", 0) == 0 ? arg.find('=') : arg[0] == '/' ? arg.find(':') : std::string::npos;
+        bool oneLetter = arg.size() >= 2 && (arg[0] == '/' || (arg[0] == '-' && arg[1] != '-'));
+        size_t cut = arg.rfind("--", 0) == 0 ? arg.find('=') : oneLetter ? arg.find(':') : std::string::npos;
         if (cut != std::string::npos) {
             name = arg.substr(0, cut);
             inlineValue = arg.substr(cut + 1);
             hasInline = true;
         }
         const std::string* value = hasInline ? &inlineValue : nullptr;
-        // The host hands its window to /c as well; it is not needed here.
-        if (name == "/c" && hasInline) value = nullptr;
+        // The host hands /c the window the settings belong to.
+        if ((name == "/c" || name == "-c") && hasInline) {
+            long long owner;
+            if (!parseInteger(inlineValue, 0, static_cast<long long>(UINT32_MAX), owner))
+                return fail("malformed window for " + name + ": '" + inlineValue + "'");
+            options.ownerWindow = static_cast<std::uint64_t>(owner);
+            value = nullptr;
+        }
         for (const ModeWord& word : modeWords)
             if (name == word.word) return setMode(word, value);
         for (const OptionWord& word : optionWords)
@@ -310,7 +321,8 @@ ParseResult parseOptions(int argc, const char* const* argv, const char* screensa
 const char* usageText() {
     return "usage: kelvanto [/s | -s]                 full screen, ends on input\n"
            "       kelvanto /p ID | /p:ID | -window-id ID | -root   inside an X11 window\n"
-           "       kelvanto /c | -c                   settings window\n"
+           "       kelvanto /c | /c:HWND | -c         settings window\n"
+           "       kelvanto /a                        (password change: nothing to do)\n"
            "       kelvanto --window [WxH]            desktop window (default 1280x720)\n"
            "       kelvanto --simulate TICKS [--seed N] [--mod FILE] [--json FILE]\n"
            "       kelvanto --screenshot FILE.png [--ticks N] [--seed N] [--size WxH] [--detail 0-3] [--mod FILE]\n"

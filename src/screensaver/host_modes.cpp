@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/events.h"
+#include "platform/process.h"
 #include "platform/window.h"
 #include "shell/startup.h"
 
@@ -57,6 +58,8 @@ StartupOptions startupOptionsFor(const Options& options) {
 }  // namespace
 
 int runHostMode(const Options& options) {
+    // A second full-screen saver while one runs leaves at once.
+    if (options.mode == RunMode::Saver && !claimSaverInstance()) return 0;
     WindowRequest request = windowRequestFor(options);
     if (request.kind == WindowKind::Foreign && request.foreignWindow == 0) {
         std::fprintf(stderr, "kelvanto: no window to draw into\n");

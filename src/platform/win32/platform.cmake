@@ -18,3 +18,7 @@ target_sources(kv_platform PRIVATE ${win32_platform_sources})
 target_compile_definitions(kv_platform PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 target_link_libraries(kv_platform PUBLIC d3d9 dsound winmm msacm32 gdi32 comdlg32 comctl32 advapi32 user32
   ole32 shell32 uuid dxguid)
+# The C runtime's elementary functions, evaluated in round-to-nearest
+# (math_nearest.cpp).
+target_link_options(kv_platform INTERFACE
+  -Wl,--wrap=sin,--wrap=cos,--wrap=tan,--wrap=exp,--wrap=exp2,--wrap=log,--wrap=atan2,--wrap=sincos)
