@@ -4,7 +4,8 @@
 # cancels. Saving writes the 24-byte "configf" record to the registry, the
 # mod chooser writes "modfile", and the next /s run honours the stored sound
 # choice and display mode.
-# Needs WINEPREFIX (prepared), DISPLAY, KELVANTO_SCR.
+# Needs WINEPREFIX (prepared), DISPLAY, KELVANTO_SCR, and the mingw-w64
+# compiler for the stand-in host of /c:HWND.
 set -euo pipefail
 : "${WINEPREFIX:?}" "${DISPLAY:?}" "${KELVANTO_SCR:?}"
 export WINEDEBUG=-all
@@ -101,16 +102,25 @@ xdotool key ctrl+a; xdotool type --delay 5 "$mod"; sleep 0.3; xdotool key Return
 open_window; keys Tab Tab Tab Tab Tab Tab space; finish
 [ -z "$(mod_value)" ] || fail "DEFAULT RING left '$(mod_value)'"
 
+# Started by a host as "/c:HWND", the window is owned by the host's window
+# and keeps it disabled while it is open, as a settings dialog does. The
+# stand-in host is built here with the cross compiler that built the saver.
+before=$(record)
+x86_64-w64-mingw32-g++-posix -std=c++20 -municode -O1 -static "$here/settings_owner_host.cpp" -o "$work/host.exe"
+wine "$work/host.exe" "$(winepath -w "$KELVANTO_SCR")" || fail "the settings window under a host's window"
+[ "$(record)" = "$before" ] || fail "closing the owned settings window stored $(record)"
+
 # The next /s run uses the stored record: its window takes the stored mode's
 # size (the desktop's for the default resolution), and with the sound off
 # nothing reaches the sound device while with it on the music does. The
 # ALSA file plugin records what the saver plays; HOME is the saver's own,
 # so the prefix is unchanged.
 screen=$(xdotool getdisplaygeometry | tr ' ' x)
-run_saver() {  # label expected-size; sets played: the non-zero bytes the device received
+run_saver() {  # label expected-size [alsa-device]; sets played: the non-zero bytes the device received
   local home="$work/home-$1"
   mkdir -p "$home"
-  printf 'pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$home/sound.raw" > "$home/.asoundrc"
+  printf 'pcm.!default { type file slave.pcm "%s" file "%s" format "raw" }\n' "${3:-null}" "$home/sound.raw" \
+    > "$home/.asoundrc"
   HOME="$home" wine "$KELVANTO_SCR" /s > "$work/saver.out" 2>&1 &
   local saver=$! size=""
   # The window opens on the desktop and takes the device's mode once that
@@ -141,5 +151,10 @@ run_saver quiet 800x600
 store 0 0 0 0 3 1
 run_saver loud "$screen"
 [ "$played" -gt 10000 ] || fail "/s with the sound on played nothing ($played non-zero bytes)"
+# Without a sound device the show goes on, silent and without complaint.
+run_saver deaf "$screen" nosuchdevice
+[ "$played" -eq 0 ] || fail "/s without a sound device recorded sound"
+# (ALSA itself may grumble on stderr; the saver must not.)
+! grep -q kelvanto "$work/saver.out" || fail "/s without a sound device said: $(cat "$work/saver.out")"
 
 echo "settings window: all checks passed"
