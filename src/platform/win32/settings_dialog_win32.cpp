@@ -6,11 +6,11 @@
 
 #include <windows.h>
 #include <commdlg.h>
-#include <shellapi.h>
 
 #include <cwchar>
 #include <vector>
 
+#include "platform/process.h"
 #include "platform/win32/window_state.h"
 
 namespace {
@@ -70,26 +70,6 @@ std::string narrowPath(const wchar_t* path) {
     std::string out(static_cast<size_t>(n - 1), '\0');
     WideCharToMultiByte(CP_ACP, 0, chosen.c_str(), -1, out.data(), n, nullptr, nullptr);
     return out;
-}
-
-// The host names the window to own the settings as "/c:HWND" (or "/c HWND");
-// the core's command line has no use for it, so it is read here.
-HWND ownerFromCommandLine() {
-    int count = 0;
-    wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!args) return nullptr;
-    HWND owner = nullptr;
-    for (int i = 1; i < count && !owner; ++i) {
-        const wchar_t* a = args[i];
-        if ((a[0] != L'/' && a[0] != L'-') || (a[1] != L'c' && a[1] != L'C')) continue;
-        const wchar_t* number = a[2] == L':' ? a + 3 : a[2] == 0 && i + 1 < count ? args[i + 1] : nullptr;
-        if (!number || !*number) continue;
-        wchar_t* end = nullptr;
-        unsigned long long value = std::wcstoull(number, &end, 10);
-        if (*end == 0 && value != 0) owner = reinterpret_cast<HWND>(static_cast<UINT_PTR>(value));
-    }
-    LocalFree(args);
-    return owner && IsWindow(owner) ? owner : nullptr;
 }
 
 HWND makeChild(Dialog& d, const wchar_t* cls, const wchar_t* text, DWORD style, Rect r, int id) {
@@ -293,7 +273,7 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     d.background = background;
     d.readMod = readMod;
     active = &d;
-    HWND owner = ownerFromCommandLine();
+    HWND owner = reinterpret_cast<HWND>(static_cast<UINT_PTR>(settingsDialogOwner()));
     if (!createWindow(d, title, owner)) {
         active = nullptr;
         return unavailable;
