@@ -4,8 +4,8 @@
 # cancels. Saving writes the 24-byte "configf" record to the registry, the
 # mod chooser writes "modfile", and the next /s run honours the stored sound
 # choice and display mode.
-# Needs WINEPREFIX (prepared), DISPLAY, KELVANTO_SCR, and the mingw-w64
-# compiler for the stand-in host of /c:HWND.
+# Needs WINEPREFIX (prepared), DISPLAY, KELVANTO_SCR, and the stand-in host
+# of /c:HWND in KELVANTO_TEST_PROGRAMS (else the mingw-w64 compiler).
 set -euo pipefail
 : "${WINEPREFIX:?}" "${DISPLAY:?}" "${KELVANTO_SCR:?}"
 export WINEDEBUG=-all
@@ -103,11 +103,15 @@ open_window; keys Tab Tab Tab Tab Tab Tab space; finish
 [ -z "$(mod_value)" ] || fail "DEFAULT RING left '$(mod_value)'"
 
 # Started by a host as "/c:HWND", the window is owned by the host's window
-# and keeps it disabled while it is open, as a settings dialog does. The
-# stand-in host is built here with the cross compiler that built the saver.
+# and keeps it disabled while it is open, as a settings dialog does.
 before=$(record)
-x86_64-w64-mingw32-g++-posix -std=c++20 -municode -O1 -static "$here/settings_owner_host.cpp" -o "$work/host.exe"
-wine "$work/host.exe" "$(winepath -w "$KELVANTO_SCR")" || fail "the settings window under a host's window"
+host=${KELVANTO_TEST_PROGRAMS:-}/settings_owner_host.exe
+if [ ! -f "$host" ]; then
+  # Run on its own, outside the Windows stage: build the stand-in host here.
+  host=$work/settings_owner_host.exe
+  x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -static "$here/settings_owner_host.cpp" -o "$host"
+fi
+wine "$host" "$(winepath -w "$KELVANTO_SCR")" || fail "the settings window under a host's window"
 [ "$(record)" = "$before" ] || fail "closing the owned settings window stored $(record)"
 
 # The next /s run uses the stored record: its window takes the stored mode's

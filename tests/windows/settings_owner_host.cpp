@@ -44,20 +44,22 @@ HWND makeHost() {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::printf("usage: settings_owner_host PATH\\kelvanto.scr\n");
         return 2;
     }
     HWND host = makeHost();
     if (!host) return 2;
-    std::wstring command = L"\"" + std::wstring(argv[1]) + L"\" /c:" +
+    wchar_t saver[MAX_PATH];
+    if (!MultiByteToWideChar(CP_ACP, 0, argv[1], -1, saver, MAX_PATH)) return 2;
+    std::wstring command = L"\"" + std::wstring(saver) + L"\" /c:" +
                            std::to_wstring(reinterpret_cast<UINT_PTR>(host));
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        std::printf("FAIL: cannot start %ls\n", argv[1]);
+        std::printf("FAIL: cannot start %s\n", argv[1]);
         return 1;
     }
     HWND settings = nullptr;
