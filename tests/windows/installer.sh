@@ -4,27 +4,14 @@
 # screen saver and registers its uninstaller; uninstalling takes all of that
 # away again, gives back the screen saver the user had (unless the user has
 # chosen another since) and leaves the user's settings alone.
-# Needs WINEPREFIX (prepared), KELVANTO_SCR and the setup program beside it
-# (or KELVANTO_SETUP).
-set -euo pipefail
-: "${WINEPREFIX:?}" "${KELVANTO_SCR:?}"
-export WINEDEBUG=-all
+source "$(dirname "$0")/lib/common.sh"
+source "$(dirname "$0")/lib/registry.sh"
 setup=${KELVANTO_SETUP:-$(dirname "$KELVANTO_SCR")/kelvanto-setup.exe}
-[ -f "$setup" ] || { echo "FAIL: no installer at $setup"; exit 1; }
+[ -f "$setup" ] || fail "no installer at $setup"
 
 desktop='HKCU\Control Panel\Desktop'
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelvanto'
 settings_key='HKCU\Software\Drelix\Kelvanto'
-fail() { echo "FAIL: $*"; exit 1; }
-
-# A REG_SZ value's text, or "<none>".
-value() {
-  local out
-  out=$(wine reg query "$1" /v "$2" 2> /dev/null | tr -d '\r' | awk -v name="$2" '$1 == name { $1 = $2 = ""; sub(/^ +/, ""); print; found = 1 } END { if (!found) exit 1 }') ||
-    { echo "<none>"; return; }
-  echo "$out"
-}
-set_value() { wine reg add "$1" /v "$2" /t REG_SZ /d "$3" /f > /dev/null; }
 run() {
   local status=0
   wine "$@" || status=$?
@@ -38,8 +25,8 @@ dir=$(winepath -u "$dir_win")
 [ -n "$appdata" ] && [ -n "$dir" ] || fail "cannot find %LOCALAPPDATA%"
 
 # What a user had before: another saver, switched off, and saved settings.
-set_value "$desktop" SCRNSAVE.EXE 'C:\windows\system32\other.scr'
-set_value "$desktop" ScreenSaveActive 0
+reg_set_string "$desktop" SCRNSAVE.EXE 'C:\windows\system32\other.scr'
+reg_set_string "$desktop" ScreenSaveActive 0
 wine reg add "$settings_key" /v configf /t REG_BINARY /d 000000000000000000000000000000000000000000000000 /f > /dev/null
 
 # Installed twice: the second install must not take our own saver for the
@@ -48,11 +35,11 @@ run "$setup" /S
 run "$setup" /S
 cmp -s "$KELVANTO_SCR" "$dir/kelvanto.scr" || fail "kelvanto.scr is not installed in $dir"
 [ -f "$dir/uninstall.exe" ] || fail "no uninstall.exe in $dir"
-saver=$(value "$desktop" SCRNSAVE.EXE)
+saver=$(reg_string "$desktop" SCRNSAVE.EXE)
 [ "$(winepath -u "$saver")" -ef "$dir/kelvanto.scr" ] || fail "SCRNSAVE.EXE is '$saver'"
-[ "$(value "$desktop" ScreenSaveActive)" = 1 ] || fail "ScreenSaveActive is $(value "$desktop" ScreenSaveActive)"
-[ "$(value "$uninstall_key" DisplayName)" = "Kelvanto Dreams" ] || fail "no Uninstall entry"
-uninstaller=$(value "$uninstall_key" QuietUninstallString)
+[ "$(reg_string "$desktop" ScreenSaveActive)" = 1 ] || fail "ScreenSaveActive is $(reg_string "$desktop" ScreenSaveActive)"
+[ "$(reg_string "$uninstall_key" DisplayName)" = "Kelvanto Dreams" ] || fail "no Uninstall entry"
+uninstaller=$(reg_string "$uninstall_key" QuietUninstallString)
 [ "$uninstaller" = "\"$dir_win\\uninstall.exe\" /S" ] || fail "QuietUninstallString is '$uninstaller'"
 # The installed saver starts from where the host will start it.
 out=$(run "$saver" --version 2>&1) || fail "the installed saver does not run: $out"
@@ -61,23 +48,23 @@ out=$(run "$saver" --version 2>&1) || fail "the installed saver does not run: $o
 run "$dir/uninstall.exe" /S
 [ ! -e "$dir" ] || fail "the install folder is left: $(ls -A "$dir")"
 wine reg query "$uninstall_key" > /dev/null 2>&1 && fail "the Uninstall entry is left"
-[ "$(value "$desktop" SCRNSAVE.EXE)" = 'C:\windows\system32\other.scr' ] ||
-  fail "SCRNSAVE.EXE was not given back: '$(value "$desktop" SCRNSAVE.EXE)'"
-[ "$(value "$desktop" ScreenSaveActive)" = 0 ] || fail "ScreenSaveActive was not given back"
+[ "$(reg_string "$desktop" SCRNSAVE.EXE)" = 'C:\windows\system32\other.scr' ] ||
+  fail "SCRNSAVE.EXE was not given back: '$(reg_string "$desktop" SCRNSAVE.EXE)'"
+[ "$(reg_string "$desktop" ScreenSaveActive)" = 0 ] || fail "ScreenSaveActive was not given back"
 wine reg query "$settings_key" /v configf > /dev/null 2>&1 || fail "uninstalling removed the user's settings"
 
 # A saver the user chose after installing stays when ours goes; with none
 # before, nothing is given back.
 wine reg delete "$desktop" /v SCRNSAVE.EXE /f > /dev/null
 run "$setup" /S
-set_value "$desktop" SCRNSAVE.EXE 'C:\windows\system32\chosen.scr'
+reg_set_string "$desktop" SCRNSAVE.EXE 'C:\windows\system32\chosen.scr'
 run "$dir/uninstall.exe" /S
-[ "$(value "$desktop" SCRNSAVE.EXE)" = 'C:\windows\system32\chosen.scr' ] ||
-  fail "uninstalling changed a saver chosen since: '$(value "$desktop" SCRNSAVE.EXE)'"
+[ "$(reg_string "$desktop" SCRNSAVE.EXE)" = 'C:\windows\system32\chosen.scr' ] ||
+  fail "uninstalling changed a saver chosen since: '$(reg_string "$desktop" SCRNSAVE.EXE)'"
 wine reg delete "$desktop" /v SCRNSAVE.EXE /f > /dev/null
 run "$setup" /S
 run "$dir/uninstall.exe" /S
-[ "$(value "$desktop" SCRNSAVE.EXE)" = "<none>" ] || fail "SCRNSAVE.EXE left as '$(value "$desktop" SCRNSAVE.EXE)'"
+[ "$(reg_string "$desktop" SCRNSAVE.EXE)" = "<none>" ] || fail "SCRNSAVE.EXE left as '$(reg_string "$desktop" SCRNSAVE.EXE)'"
 [ ! -e "$dir" ] || fail "the install folder is left after the second uninstall"
 
 echo "installer: all checks passed"

@@ -4,19 +4,15 @@
 # cancels. Saving writes the 24-byte "configf" record to the registry, the
 # mod chooser writes "modfile", and the next /s run honours the stored sound
 # choice and display mode.
-# Needs WINEPREFIX (prepared), DISPLAY, KELVANTO_SCR, and the stand-in host
-# of /c:HWND in KELVANTO_TEST_PROGRAMS (else the mingw-w64 compiler).
-set -euo pipefail
-: "${WINEPREFIX:?}" "${DISPLAY:?}" "${KELVANTO_SCR:?}"
-export WINEDEBUG=-all
+# The stand-in host of /c:HWND comes from KELVANTO_TEST_PROGRAMS (or is
+# built here with the mingw-w64 compiler).
+source "$(dirname "$0")/lib/common.sh"
+source "$(dirname "$0")/lib/registry.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/kelvanto-settings.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 
 key='HKCU\Software\Drelix\Kelvanto'
 title="Configure Kelvanto Dreams Screensaver"
-fail() { echo "FAIL: $*"; exit 1; }
 
 # "w h bpp hz detail sound", "none", or "damaged TYPE SIZE".
 record() {
@@ -28,7 +24,6 @@ record() {
   perl -e 'print join(" ", unpack("l<6", pack("H*", $ARGV[0])))' "$hex"
 }
 store() { wine reg add "$key" /v configf /t REG_BINARY /d "$(perl -e 'print unpack("H*", pack("l<6", @ARGV))' "$@")" /f > /dev/null; }
-mod_value() { wine reg query "$key" /v modfile 2> /dev/null | tr -d '\r' | awk '$1 == "modfile" { $1 = $2 = ""; sub(/^ +/, ""); print }'; }
 
 open_window() {
   wine "$KELVANTO_SCR" /c > "$work/out" 2>&1 &
@@ -47,8 +42,7 @@ open_window() {
 keys() { for k in "$@"; do xdotool key "$k"; sleep 0.25; done; }
 finish() {
   local status=0
-  for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2> /dev/null && fail "the settings window is still open"
+  ended_within "$pid" 100 || fail "the settings window is still open"
   wait "$pid" || status=$?
   [ "$status" -eq 0 ] || fail "exit status $status, expected 0: $(cat "$work/out")"
 }
@@ -97,10 +91,10 @@ done
 [ -n "$chooser" ] || fail "LOAD ARENA MOD... opened no file chooser"
 sleep 0.5
 xdotool key ctrl+a; xdotool type --delay 5 "$mod"; sleep 0.3; xdotool key Return; finish
-[ "$(mod_value)" = "$mod" ] || fail "the chosen mod stored '$(mod_value)', expected '$mod'"
+[ "$(reg_string "$key" modfile)" = "$mod" ] || fail "the chosen mod stored '$(reg_string "$key" modfile)', expected '$mod'"
 [ "$(record)" = "0 0 0 0 0 1" ] || fail "choosing a mod stored the rows $(record)"
 open_window; keys Tab Tab Tab Tab Tab Tab space; finish
-[ -z "$(mod_value)" ] || fail "DEFAULT RING left '$(mod_value)'"
+[ -z "$(reg_string "$key" modfile)" ] || fail "DEFAULT RING left '$(reg_string "$key" modfile)'"
 
 # Started by a host as "/c:HWND", the window is owned by the host's window
 # and keeps it disabled while it is open, as a settings dialog does.
@@ -139,8 +133,7 @@ run_saver() {  # label expected-size [alsa-device]; sets played: the non-zero by
   sleep 5
   kill -0 "$saver" 2> /dev/null || fail "/s ended by itself: $(cat "$work/saver.out")"
   xdotool key a
-  for _ in $(seq 100); do kill -0 "$saver" 2> /dev/null || break; sleep 0.1; done
-  kill -0 "$saver" 2> /dev/null && fail "/s did not end on a key"
+  ended_within "$saver" 100 || fail "/s did not end on a key"
   wait "$saver" || true
   # Non-zero samples, not bytes: an opened but silent device writes zeros.
   played=$(python3 -c "
