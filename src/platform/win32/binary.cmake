@@ -23,3 +23,8 @@ target_compile_definitions(kelvanto_console PRIVATE KELVANTO_VERSION="${PROJECT_
 target_link_libraries(kelvanto_console PRIVATE kv_core kv_platform)
 set_target_properties(kelvanto_console PROPERTIES OUTPUT_NAME kelvanto RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 kelvanto_windows_resources(kelvanto_console kelvanto.exe)
+
+# The per-user installer (target "installer").
+if(EXISTS ${PROJECT_SOURCE_DIR}/installer/installer.cmake)
+  include(${PROJECT_SOURCE_DIR}/installer/installer.cmake)
+endif()
