@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/music_ring.h"
+#include "platform/win32/pcm_format.h"
 
 namespace {
 
@@ -27,17 +28,6 @@ bool ringQueued = false;
 std::uint64_t wrappedBytes = 0;
 DWORD lastDeviceBytes = 0;
 std::uint64_t detachedBytes = 0;  // the position once the ring is detached
-
-WAVEFORMATEX outputFormat() {
-    WAVEFORMATEX f = {};
-    f.wFormatTag = WAVE_FORMAT_PCM;
-    f.nChannels = 2;
-    f.nSamplesPerSec = audioOutputRate;
-    f.wBitsPerSample = 16;
-    f.nBlockAlign = bytesPerFrame;
-    f.nAvgBytesPerSec = audioOutputRate * bytesPerFrame;
-    return f;
-}
 
 // The device's count in bytes, whatever unit it chose to answer in.
 DWORD deviceBytes() {
@@ -79,7 +69,7 @@ void unqueueLocked() {
 bool openAudioDevice() {
     std::lock_guard<std::mutex> hold(deviceLock);
     if (device) return true;
-    WAVEFORMATEX format = outputFormat();
+    WAVEFORMATEX format = pcm16Format(2, audioOutputRate);
     if (waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
         device = nullptr;
         return false;

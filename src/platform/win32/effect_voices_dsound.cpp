@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/portable/software_voices.h"
+#include "platform/win32/pcm_format.h"
 #include "platform/win32/window_state.h"
 
 namespace {
@@ -72,13 +73,7 @@ bool openNative() {
 }
 
 IDirectSoundBuffer* createStatic(const std::int16_t* pcm, int frames, int rate) {
-    WAVEFORMATEX format = {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 1;
-    format.nSamplesPerSec = static_cast<DWORD>(rate);
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = 2;
-    format.nAvgBytesPerSec = format.nSamplesPerSec * 2;
+    WAVEFORMATEX format = pcm16Format(1, static_cast<DWORD>(rate));
     const DWORD bytes = static_cast<DWORD>(frames) * 2;
     for (DWORD location : locations) {
         DSBUFFERDESC desc = {};

@@ -5,6 +5,8 @@
 #include <mmreg.h>
 #include <msacm.h>
 
+#include "platform/win32/pcm_format.h"
+
 namespace {
 
 // The rate is only carried along: GSM decodes the same at any rate, and
@@ -24,23 +26,12 @@ GSM610WAVEFORMAT gsmFormat() {
     return f;
 }
 
-WAVEFORMATEX pcmFormat() {
-    WAVEFORMATEX f = {};
-    f.wFormatTag = WAVE_FORMAT_PCM;
-    f.nChannels = 1;
-    f.nSamplesPerSec = codecRate;
-    f.wBitsPerSample = 16;
-    f.nBlockAlign = 2;
-    f.nAvgBytesPerSec = codecRate * 2;
-    return f;
-}
-
 }  // namespace
 
 bool decodeGsmBlocks(const unsigned char* data, int blocks, std::int16_t* out) {
     if (blocks <= 0) return blocks == 0;
     GSM610WAVEFORMAT source = gsmFormat();
-    WAVEFORMATEX target = pcmFormat();
+    WAVEFORMATEX target = pcm16Format(1, codecRate);
     HACMSTREAM stream = nullptr;
     if (acmStreamOpen(&stream, nullptr, &source.wfx, &target, nullptr, 0, 0, ACM_STREAMOPENF_NONREALTIME) != 0)
         return false;

@@ -12,23 +12,11 @@
 
 #include "platform/process.h"
 #include "platform/win32/window_state.h"
+#include "settings/settings_window_layout.h"
 
 namespace {
 
-struct Rect {
-    int x, y, width, height;
-};
-constexpr int clientWidth = 600, clientHeight = 460;
-constexpr Rect headingRect{10, 0, 380, 20};
-constexpr Rect resolutionRect{400, 10, 180, 280};
-constexpr Rect detailRect{10, 30, 380, 120};
-constexpr Rect soundRect{10, 190, 180, 60};
-constexpr Rect saveRect{230, 420, 180, 20};
-constexpr Rect cancelRect{450, 420, 80, 20};
-// Our arena controls sit in the free space under the sound list.
-constexpr Rect arenaLabelRect{10, 300, 380, 20};
-constexpr Rect modButtonRect{10, 330, 180, 20};
-constexpr Rect defaultRingRect{210, 330, 180, 20};
+using namespace settingsWindowLayout;
 
 // IDOK and IDCANCEL are what IsDialogMessage sends for Enter and Esc.
 enum ControlId { saveId = IDOK, cancelId = IDCANCEL, modId = 100, defaultRingId, resolutionId, detailId, soundId };
