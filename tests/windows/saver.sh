@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # kelvanto.scr /s under wine: a topmost full-screen window showing the ring
-# and both figures; a second /s leaves at once; a key ends it, a mouse
+# and both figures; a second /s leaves at once; a display change does not
+# stop it; a key ends it, a mouse
 # jitter does not but a real move does, and so does another program coming
 # to the front.
 source "$(dirname "$0")/lib/common.sh"
@@ -45,6 +46,16 @@ second=$!
 ended_within "$second" 150 || fail "a second /s kept running"
 wait "$second" || fail "the second /s exited with $?"
 kill -0 "$pid" 2> /dev/null || fail "the second /s ended the first"
+
+# A display change (another program switching the mode and back) leaves it
+# running and drawing.
+wine "${KELVANTO_TEST_PROGRAMS:?}/display_mode.exe" 1280 720 1500 16 > "$work/mode" 2>&1 || fail "mode change: $(cat "$work/mode")"
+sleep 1
+kill -0 "$pid" 2> /dev/null || fail "a display change ended it: $(cat "$work/out")"
+screen "$work/after.png"
+compare -metric AE -fuzz 2% "$work/show.png" "$work/after.png" null: 2> "$work/ae" || true
+changed=$(cut -d' ' -f1 < "$work/ae")
+[ "${changed%.*}" -gt 1000 ] || fail "nothing new drawn after the display change ($changed pixels changed)"
 
 xdotool mousemove 322 241
 sleep 1

@@ -2,6 +2,7 @@
 // render/device.h are Direct3D's own, so nothing here converts them.
 #include "platform/win32/d3d9_device_state.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -97,8 +98,13 @@ const RecoverableDevice realDevice{nullptr, testLevel, releaseDefaultPool, reset
 
 bool deviceUsable() {
     if (!d3d.device || d3d.failed) return false;
+    int resetsBefore = d3d.recovery.resets;
     FrameReadiness readiness = prepareDeviceFrame(d3d.recovery, realDevice);
-    if (readiness == FrameReadiness::Failed) d3d.failed = true;
+    if (readiness == FrameReadiness::Failed) {
+        d3d.failed = true;
+        std::fprintf(stderr, "kelvanto: the graphics device was lost and cannot be reset\n");
+    }
+    if (d3d.recovery.resets != resetsBefore) std::fprintf(stderr, "kelvanto: the graphics device was reset\n");
     return readiness == FrameReadiness::Draw;
 }
 
@@ -401,7 +407,7 @@ void presentFrame() {
         return;
     }
     HRESULT result = d3d.device->Present(nullptr, nullptr, nullptr, nullptr);
-    if (result == D3DERR_DEVICELOST) markDeviceLost(d3d.recovery);
+    if (result == D3DERR_DEVICELOST || result == D3DERR_DEVICENOTRESET) markDeviceLost(d3d.recovery);
 }
 
 bool readFrame(std::uint32_t* pixels) {
