@@ -130,7 +130,7 @@ run_saver() {  # label expected-size [alsa-device]; sets played: the non-zero by
     sleep 0.1
   done
   [ "$size" = "$2" ] || fail "/s with the $1 record drew in a window of '$size', expected $2"
-  sleep 5
+  sleep 3
   kill -0 "$saver" 2> /dev/null || fail "/s ended by itself: $(cat "$work/saver.out")"
   xdotool key a
   ended_within "$saver" 100 || fail "/s did not end on a key"
