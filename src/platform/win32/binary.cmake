@@ -16,6 +16,8 @@ endfunction()
 set_target_properties(kelvanto PROPERTIES WIN32_EXECUTABLE ON SUFFIX ".scr"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 kelvanto_windows_resources(kelvanto kelvanto.scr)
+# Release binaries carry no symbol tables: a third of the size.
+target_link_options(kelvanto PRIVATE $<$<CONFIG:Release>:-s>)
 
 add_executable(kelvanto_console ${saver_sources})
 target_compile_options(kelvanto_console PRIVATE ${KELVANTO_WARNINGS} ${KELVANTO_FP_FLAGS})
@@ -23,6 +25,7 @@ target_compile_definitions(kelvanto_console PRIVATE KELVANTO_VERSION="${PROJECT_
 target_link_libraries(kelvanto_console PRIVATE kv_core kv_platform)
 set_target_properties(kelvanto_console PROPERTIES OUTPUT_NAME kelvanto RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 kelvanto_windows_resources(kelvanto_console kelvanto.exe)
+target_link_options(kelvanto_console PRIVATE $<$<CONFIG:Release>:-s>)
 
 # The per-user installer (target "installer").
 if(EXISTS ${PROJECT_SOURCE_DIR}/installer/installer.cmake)
