@@ -6,9 +6,11 @@
 #
 # The checks get, exported: WINEPREFIX (booted), WINEDEBUG, HOME (with an
 # ALSA null device so waveOut and DirectSound open), DISPLAY, KELVANTO_SCR,
-# KELVANTO_EXE, KELVANTO_SETUP and KELVANTO_TEST_PROGRAMS (the small
-# Windows programs built from tests/windows/*.cpp). Each check is a bash
-# script that exits non-zero on failure; add new ones beside the others.
+# KELVANTO_EXE, KELVANTO_SETUP, KELVANTO_TEST_PROGRAMS (the small Windows
+# programs built from tests/windows/*.cpp) and KELVANTO_LINUX_BINARY (the
+# Linux build's kelvanto, which the tools are compared with). Each check is
+# a bash script that exits non-zero on failure; add new ones beside the
+# others.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -16,6 +18,12 @@ stage_start=$(date +%s)
 jobs=${KELVANTO_JOBS:-$(nproc)}
 
 KELVANTO_JOBS=$jobs bash scripts/build-windows.sh --tests
+# scripts/test.sh has built the Linux binary already; alone, this builds it.
+if [ ! -x build/src/kelvanto ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+  cmake --build build -j "$jobs" --target kelvanto
+fi
+export KELVANTO_LINUX_BINARY="$root/build/src/kelvanto"
 build_end=$(date +%s)
 
 run="$root/build-windows/wine-run"

@@ -1,2 +1,4 @@
-# The parser is part of the binary, not of a library: compile it in.
-target_sources(test_screensaver PRIVATE ${PROJECT_SOURCE_DIR}/src/screensaver/command_line.cpp)
+# The parser and the number formatting are part of the binary, not of a
+# library: compile them in.
+target_sources(test_screensaver PRIVATE ${PROJECT_SOURCE_DIR}/src/screensaver/command_line.cpp
+  ${PROJECT_SOURCE_DIR}/src/screensaver/number_text.cpp)
