@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "platform/value_store.h"
+#include "platform/win32/value_store_registry.h"
 
 namespace {
 
-const wchar_t* const settingsKey = L"Software\\Drelix\\Kelvanto";
-const wchar_t* const valueNames[] = {L"configf", L"modfile"};
+// Each run keeps its values under a key of its own, beside the real one.
+std::wstring testKey;
 
-struct SavedValue {
+struct RawValue {
     bool exists = false;
     DWORD type = 0;
     std::vector<BYTE> bytes;
@@ -21,7 +22,8 @@ struct SavedValue {
 
 HKEY openKey() {
     HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, settingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, testKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
               ERROR_SUCCESS);
     return key;
 }
@@ -32,8 +34,8 @@ void putRaw(const wchar_t* name, DWORD type, const void* bytes, DWORD size) {
     RegCloseKey(key);
 }
 
-SavedValue getRaw(const wchar_t* name) {
-    SavedValue v;
+RawValue getRaw(const wchar_t* name) {
+    RawValue v;
     HKEY key = openKey();
     DWORD size = 0;
     if (RegQueryValueExW(key, name, nullptr, &v.type, nullptr, &size) == ERROR_SUCCESS) {
@@ -44,33 +46,28 @@ SavedValue getRaw(const wchar_t* name) {
     return v;
 }
 
-// The tests use the user's real key, so whatever was stored comes back.
 class RegistryStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 0; i < 2; ++i) saved[i] = getRaw(valueNames[i]);
+        realKey = storedValueKey();
+        testKey = realKey + L"Test" + std::to_wstring(GetCurrentProcessId());
+        setStoredValueKey(testKey);
     }
     void TearDown() override {
-        HKEY key = openKey();
-        for (int i = 0; i < 2; ++i) {
-            if (saved[i].exists)
-                RegSetValueExW(key, valueNames[i], 0, saved[i].type, saved[i].bytes.data(),
-                               static_cast<DWORD>(saved[i].bytes.size()));
-            else
-                RegDeleteValueW(key, valueNames[i]);
-        }
-        RegCloseKey(key);
+        RegDeleteTreeW(HKEY_CURRENT_USER, testKey.c_str());
+        setStoredValueKey(realKey);
     }
-    SavedValue saved[2];
+    std::wstring realKey;
 };
 
 }  // namespace
 
 TEST_F(RegistryStore, TheRecordIsTwentyFourBytesOfBinary) {
+    EXPECT_EQ(realKey, L"Software\\Drelix\\Kelvanto");
     unsigned char record[24];
     for (int i = 0; i < 24; ++i) record[i] = static_cast<unsigned char>(200 + i);
     ASSERT_TRUE(writeStoredValue("configf", record, 24));
-    SavedValue raw = getRaw(L"configf");
+    RawValue raw = getRaw(L"configf");
     EXPECT_EQ(raw.type, static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(raw.bytes, std::vector<BYTE>(record, record + 24));
     unsigned char back[24] = {};
@@ -104,7 +101,7 @@ TEST_F(RegistryStore, DamagedOrMissingValuesReadAsSuch) {
 TEST_F(RegistryStore, TheModPathIsAStringWithoutItsLineEnd) {
     const std::string line = "C:\\Users\\Ann Lee\\mods\\pillars.kvd\n";
     ASSERT_TRUE(writeStoredValue("modfile", line.data(), static_cast<int>(line.size())));
-    SavedValue raw = getRaw(L"modfile");
+    RawValue raw = getRaw(L"modfile");
     EXPECT_EQ(raw.type, static_cast<DWORD>(REG_SZ));
     std::wstring stored(reinterpret_cast<const wchar_t*>(raw.bytes.data()), raw.bytes.size() / sizeof(wchar_t));
     EXPECT_EQ(stored, std::wstring(L"C:\\Users\\Ann Lee\\mods\\pillars.kvd") + L'\0');

@@ -1,5 +1,7 @@
 #include "platform/value_store.h"
 
+#include "platform/win32/value_store_registry.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -8,7 +10,10 @@
 
 namespace {
 
-const wchar_t* const settingsKey = L"Software\\Drelix\\Kelvanto";
+std::wstring& keyPath() {
+    static std::wstring path = L"Software\\Drelix\\Kelvanto";
+    return path;
+}
 
 // The arena mod path is text a user may read in the registry editor; every
 // other value is raw bytes.
@@ -90,9 +95,13 @@ bool writeText(HKEY key, const std::wstring& name, const void* bytes, int length
 
 }  // namespace
 
+void setStoredValueKey(const std::wstring& subkey) { keyPath() = subkey; }
+
+const std::wstring& storedValueKey() { return keyPath(); }
+
 int readStoredValue(const char* name, void* buffer, int capacity) {
     OpenKey open;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, settingsKey, 0, KEY_READ, &open.key) != ERROR_SUCCESS) return -1;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath().c_str(), 0, KEY_READ, &open.key) != ERROR_SUCCESS) return -1;
     std::wstring wideName;
     if (!widen(name, &wideName)) return -1;
     return isTextValue(name) ? readText(open.key, wideName, buffer, capacity)
@@ -104,7 +113,7 @@ int readStoredValue(const char* name, void* buffer, int capacity) {
 bool writeStoredValue(const char* name, const void* bytes, int length) {
     if (length < 0) return false;
     OpenKey open;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, settingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &open.key, nullptr) !=
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, keyPath().c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &open.key, nullptr) !=
         ERROR_SUCCESS)
         return false;
     std::wstring wideName;
