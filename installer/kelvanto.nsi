@@ -70,6 +70,12 @@ FunctionEnd
 !macroend
 
 Section "Install"
+  ; A folder made for us (%LOCALAPPDATA%\Programs on a fresh profile) goes
+  ; again with us; one that was there stays.
+  ${GetParent} "$INSTDIR" $R0
+  ${IfNot} ${FileExists} "$R0\*.*"
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "CreatedParentFolder" 1
+  ${EndIf}
   SetOutPath "$INSTDIR"
   File "/oname=kelvanto.scr" "${SCR}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -127,9 +133,14 @@ Section "Uninstall"
     ${EndIf}
   ${EndIf}
 
+  ReadRegDWORD $4 HKCU "${UNINSTALL_KEY}" "CreatedParentFolder"
   Delete "$INSTDIR\kelvanto.scr"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ${If} $4 == 1
+    ${GetParent} "$INSTDIR" $R0
+    RMDir "$R0"
+  ${EndIf}
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   ; The user's own settings (Software\Drelix\Kelvanto) and the saver's
   ; diagnostic log stay: they are the user's, and a later install finds them.

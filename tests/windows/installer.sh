@@ -23,6 +23,8 @@ appdata=$(wine cmd /c echo %LOCALAPPDATA% 2> /dev/null | tr -d '\r')
 dir_win="$appdata\\Programs\\Kelvanto"
 dir=$(winepath -u "$dir_win")
 [ -n "$appdata" ] && [ -n "$dir" ] || fail "cannot find %LOCALAPPDATA%"
+# Programs is made by the first per-user install on a fresh profile.
+had_programs=$([ -d "$(dirname "$dir")" ] && echo yes || echo no)
 
 # What a user had before: another saver, switched off, and saved settings.
 reg_set_string "$desktop" SCRNSAVE.EXE 'C:\windows\system32\other.scr'
@@ -66,5 +68,7 @@ run "$setup" /S
 run "$dir/uninstall.exe" /S
 [ "$(reg_string "$desktop" SCRNSAVE.EXE)" = "<none>" ] || fail "SCRNSAVE.EXE left as '$(reg_string "$desktop" SCRNSAVE.EXE)'"
 [ ! -e "$dir" ] || fail "the install folder is left after the second uninstall"
+has_programs=$([ -d "$(dirname "$dir")" ] && echo yes || echo no)
+[ "$has_programs" = "$had_programs" ] || fail "the Programs folder was there: $had_programs, now: $has_programs"
 
 echo "installer: all checks passed"
