@@ -52,11 +52,12 @@ wineserver -w
 cp /usr/share/fonts/truetype/liberation/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2> /dev/null || true
 prefix_end=$(date +%s)
 
+failed=()
 echo "-- unit tests under wine"
-KELVANTO_REQUIRE_SOUND=1 ctest --test-dir build-windows -j "$jobs" -L unit --output-on-failure --timeout 600
+KELVANTO_REQUIRE_SOUND=1 ctest --test-dir build-windows -j "$jobs" -L unit --output-on-failure --timeout 300 ||
+  failed+=(unit-tests)
 unit_end=$(date +%s)
 
-failed=()
 for check in tests/windows/*.sh; do
   name=$(basename "$check" .sh)
   start=$(date +%s)
