@@ -190,29 +190,6 @@ void writeVertices(IDirect3DVertexBuffer9* buffer, int vertexBytes, const void* 
     next += count;
 }
 
-// The preview's presentation: the back buffer read back and stretched
-// onto the host's window.
-void copyFrameToWindow() {
-    static std::vector<std::uint32_t> frame;
-    frame.resize(static_cast<size_t>(d3d.width) * d3d.height);
-    if (!readFrame(frame.data())) return;
-    int w = win32Window.clientWidth, h = win32Window.clientHeight;
-    if (w <= 0 || h <= 0) return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = d3d.width;
-    info.bmiHeader.biHeight = -d3d.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC dc = GetDC(win32Window.window);
-    if (!dc) return;
-    SetStretchBltMode(dc, HALFTONE);
-    SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchDIBits(dc, 0, 0, w, h, 0, 0, d3d.width, d3d.height, frame.data(), &info, DIB_RGB_COLORS, SRCCOPY);
-    ReleaseDC(win32Window.window, dc);
-}
-
 }  // namespace
 
 int adapterModes(int adapter, AdapterMode* modes, int capacity) {
@@ -257,8 +234,8 @@ bool openBackBuffer(int width, int height) {
     bool fullScreen = win32Window.kind == WindowKind::FullScreen;
     // A full-screen device the display cannot take still shows the saver,
     // in a window covering the screen.
-    if (!createDeviceOn(win32Window.deviceWindow, fullScreen, width, height) &&
-        !(fullScreen && createDeviceOn(win32Window.deviceWindow, false, width, height)))
+    if (!createDeviceOn(win32Window.window, fullScreen, width, height) &&
+        !(fullScreen && createDeviceOn(win32Window.window, false, width, height)))
         return false;
     d3d.width = width;
     d3d.height = height;
@@ -400,10 +377,6 @@ void presentFrame() {
     if (d3d.recovery.lost) {
         // Nothing to show; prepareDeviceFrame tries again before the next frame.
         deviceUsable();
-        return;
-    }
-    if (win32Window.deviceWindow != win32Window.window) {
-        copyFrameToWindow();
         return;
     }
     HRESULT result = d3d.device->Present(nullptr, nullptr, nullptr, nullptr);

@@ -10,11 +10,6 @@
 struct Win32WindowState {
     HWND window = nullptr;
     HWND parent = nullptr;       // Foreign: the host's preview window
-    // The window Direct3D presents to. A preview draws into a window of the
-    // host's process, where a device's presentation cannot be relied on
-    // (wine shows nothing): its device sits on a hidden window of our own
-    // and each frame is copied into the preview with GDI.
-    HWND deviceWindow = nullptr;
     WindowKind kind = WindowKind::Desktop;
     // Set by the window procedure, read by the event pump.
     bool endRequested = false;

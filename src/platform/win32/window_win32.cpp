@@ -125,17 +125,6 @@ bool openWindow(const WindowRequest& request, const char** error) {
         return false;
     }
     win32Window.window = window;
-    win32Window.deviceWindow = window;
-    if (request.kind == WindowKind::Foreign) {
-        win32Window.deviceWindow = CreateWindowExW(WS_EX_TOOLWINDOW, windowClass, L"Kelvanto Dreams", WS_POPUP,
-                                                   0, 0, 64, 64, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        if (!win32Window.deviceWindow) {
-            DestroyWindow(window);
-            win32Window.window = nullptr;
-            *error = "cannot open a window";
-            return false;
-        }
-    }
     RECT r{};
     GetClientRect(window, &r);
     win32Window.clientWidth = r.right - r.left;
@@ -154,11 +143,8 @@ bool windowIsOpen() { return win32Window.window != nullptr; }
 void closeWindow() {
     if (!win32Window.window) return;
     if (win32Window.kind == WindowKind::FullScreen) ShowCursor(TRUE);
-    if (win32Window.deviceWindow && win32Window.deviceWindow != win32Window.window)
-        DestroyWindow(win32Window.deviceWindow);
     DestroyWindow(win32Window.window);
     win32Window.window = nullptr;
-    win32Window.deviceWindow = nullptr;
     win32Window.parent = nullptr;
 }
 
