@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # kelvanto.scr /s under wine: a topmost full-screen window showing the ring
 # and both figures; a second /s leaves at once; a display change does not
-# stop it; a key ends it, a mouse
-# jitter does not but a real move does, and so does another program coming
-# to the front.
+# stop it; a key ends it, a mouse jitter does not but a real move does, and
+# so do a click and another program coming to the front.
 source "$(dirname "$0")/lib/common.sh"
 
 # The default display mode (640 x 480) full screen: the top-left corner is
@@ -68,6 +67,11 @@ start_saver
 xdotool mousemove 500 400
 ended_within "$pid" 100 || fail "moving the mouse did not end it"
 wait "$pid" || fail "exit status $? after a mouse move"
+
+start_saver
+xdotool click 1
+ended_within "$pid" 100 || fail "a click did not end it"
+wait "$pid" || fail "exit status $? after a click"
 
 # Another program activated (the preview host, focused as a window manager
 # would) ends the saver.
