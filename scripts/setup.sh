@@ -22,7 +22,7 @@ linux=(
   libopenmpt-dev openmpt123 libxmp-dev
   python3
 )
-windows=(g++-mingw-w64-x86-64-posix wine64 wine nsis fonts-liberation libstb-dev xvfb xauth xdotool imagemagick)
+windows=(g++-mingw-w64-x86-64-posix googletest cmake ninja-build wine64 wine nsis fonts-liberation libstb-dev xvfb xauth xdotool imagemagick)
 web=(emscripten node-acorn nodejs chromium fonts-liberation fonts-dejavu-core imagemagick python3)
 host=(xscreensaver xscreensaver-gl lintian dpkg-dev fakeroot file man-db xvfb xauth xdotool imagemagick)
 bench=(libbullet-dev)

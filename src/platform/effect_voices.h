@@ -1,12 +1,15 @@
 #pragma once
-// The effect voices that stand in for DirectSound buffers: static buffers
-// holding decoded 16-bit mono PCM, duplicates that share a static buffer's
-// samples, and per-buffer frequency and volume. The game thread owns the
-// buffers and makes every call below except mixEffectVoices; the audio
-// device's callback calls mixEffectVoices for every block it sends, after
-// the music, so the effects play independently of the music's ring.
+// The effect voices, as DirectSound buffers or their stand-in: static
+// buffers holding decoded 16-bit mono PCM, duplicates that share a static
+// buffer's samples, and per-buffer frequency and volume. The game thread
+// owns the buffers and makes every call below except mixEffectVoices.
+// Where the voices are mixed in software, the audio device's callback calls
+// mixEffectVoices for every block it sends, after the music, so the effects
+// play independently of the music's ring; where they are real DirectSound
+// buffers, DirectSound mixes the device output and mixEffectVoices mixes
+// only the offline output.
 //
-// The hand-over is lock free: each buffer's play or stop request is one
+// In software the hand-over is lock free: each buffer's play or stop request is one
 // 64-bit atomic word that the mixer picks up at its next block, and the
 // mixer reports a finished play through a second atomic. A released
 // duplicate's samples stay valid, since only static buffers own samples and

@@ -1,6 +1,7 @@
 #pragma once
-// Small named values of the per-user settings, kept as files under
-// settingsDirectory() (one file per value, named like the value).
+// Small named values of the per-user settings, one stored item per value,
+// named like the value: a file under settingsDirectory(), or a value of the
+// user's registry key Software\Drelix\Kelvanto.
 
 // Reads the value into `buffer`; returns its stored length, or some number
 // above `capacity` for a longer value (then nothing is copied), or -1 when

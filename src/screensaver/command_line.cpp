@@ -31,6 +31,7 @@ const ModeWord modeWords[] = {
     {"/s", RunMode::Saver, false, hostOptions},
     {"-s", RunMode::Saver, false, hostOptions},
     {"/p", RunMode::Preview, true, hostOptions},
+    {"-p", RunMode::Preview, true, hostOptions},
     // xscreensaver's hack options, in its one-dash and two-dash spellings.
     {"-window-id", RunMode::Preview, true, hostOptions},
     {"--window-id", RunMode::Preview, true, hostOptions},
@@ -38,6 +39,8 @@ const ModeWord modeWords[] = {
     {"--root", RunMode::Root, false, hostOptions},
     {"/c", RunMode::Configure, false, 0},
     {"-c", RunMode::Configure, false, 0},
+    {"/a", RunMode::ChangePassword, false, 0},
+    {"-a", RunMode::ChangePassword, false, 0},
     {"--window", RunMode::Window, false, hostOptions},
     {"--simulate", RunMode::Simulate, true, optSeed | optMod | optJsonFile},
     {"--screenshot", RunMode::Screenshot, true, pictureOptions},
@@ -66,10 +69,11 @@ const OptionWord optionWords[] = {
     {"--no-sound", optSound}, {"-no-sound", optSound}, {"-detail", optDetail}, {"-mod", optMod},
 };
 
-// Windows hosts write the slash switches in either case and may append the
-// window as "/p:123" or "/c:123".
+// Windows hosts write the one-letter switches with '/' or '-' in either
+// case and may append the window as "/p:123" or "/c:123".
 std::string lowerSlashSwitch(const std::string& arg) {
-    if (arg.size() < 2 || arg[0] != '/') return arg;
+    if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-')) return arg;
+    if (arg[0] == '-' && arg.size() > 2 && arg[2] != ':') return arg;
     std::string head = arg.substr(0, 2);
     head[1] = static_cast<char>(std::tolower(static_cast<unsigned char>(head[1])));
     return head + arg.substr(2);
@@ -262,15 +266,28 @@ struct Parser {
         std::string arg = lowerSlashSwitch(raw);
         std::string name = arg, inlineValue;
         bool hasInline = false;
-        size_t cut = arg[0] == '-' ? arg.find('=') : arg[0] == '/' ? arg.find(':') : std::string::npos;
+        size_t cut = std::string::npos;
+        if (arg[0] == '/') {
+            cut = arg.find(':');
+        } else if (arg[0] == '-') {
+            cut = arg.find('=');
+            // -p:HWND and -c:HWND, as Windows hosts may write them.
+            if (cut == std::string::npos && arg[1] != '-') cut = arg.find(':');
+        }
         if (cut != std::string::npos) {
             name = arg.substr(0, cut);
             inlineValue = arg.substr(cut + 1);
             hasInline = true;
         }
         const std::string* value = hasInline ? &inlineValue : nullptr;
-        // The host hands its window to /c as well; it is not needed here.
-        if (name == "/c" && hasInline) value = nullptr;
+        // The host hands /c the window the settings belong to.
+        if ((name == "/c" || name == "-c") && hasInline) {
+            long long owner;
+            if (!parseInteger(inlineValue, 0, static_cast<long long>(UINT32_MAX), owner))
+                return fail("malformed window for " + name + ": '" + inlineValue + "'");
+            options.ownerWindow = static_cast<std::uint64_t>(owner);
+            value = nullptr;
+        }
         for (const ModeWord& word : modeWords)
             if (name == word.word) return setMode(word, value);
         for (const OptionWord& word : optionWords)
@@ -335,7 +352,8 @@ const char* usageText() {
            "       kelvanto /p ID | /p:ID | -window-id ID | -root   inside an X11 window\n"
            "         (also --window-id, --root; host modes take --detail 0-3, --sound, --no-sound,\n"
            "          --mod FILE, --fps and --seed N for this run only)\n"
-           "       kelvanto /c | -c                   settings window\n"
+           "       kelvanto /c | /c:HWND | -c         settings window\n"
+           "       kelvanto /a                        (password change: nothing to do)\n"
            "       kelvanto --window [WxH]            desktop window (default 1280x720)\n"
            "       kelvanto --simulate TICKS [--seed N] [--mod FILE] [--json FILE]\n"
            "       kelvanto --screenshot FILE.png [--ticks N] [--seed N] [--size WxH] [--detail 0-3] [--mod FILE]\n"

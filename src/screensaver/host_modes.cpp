@@ -11,6 +11,7 @@
 #include "platform/end_signals.h"
 #include "platform/events.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 #include "platform/window.h"
 #include "screensaver/host_frame.h"
 #include "shell/startup.h"
@@ -101,6 +102,8 @@ int runHostMode(const Options& options) {
     // Before any thread exists, so that every later one leaves the
     // signals to the watcher.
     watchEndSignals(endOnSignal, signalGraceMs);
+    // A second full-screen saver while one runs leaves at once.
+    if (options.mode == RunMode::Saver && !claimSaverInstance()) return 0;
     WindowRequest request = windowRequestFor(options);
     if (int status = checkForeignWindow(request)) return status;
     bool unattended = endRuleFor(options.mode) == EndRule::HostOnly;

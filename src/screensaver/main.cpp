@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/process.h"
 #include "screensaver/command_line.h"
 #include "screensaver/host_modes.h"
 #include "screensaver/mod_option.h"
@@ -14,7 +15,8 @@
 
 namespace {
 
-int runConfigure() {
+int runConfigure(const Options& options) {
+    setSettingsDialogOwner(options.ownerWindow);
     loadSettings();
     int outcome = runSettingsWindow(settingsWindowTitle);
     if (outcome == 0) {
@@ -30,7 +32,8 @@ int dispatch(const Options& options) {
     case RunMode::Preview:
     case RunMode::Root:
     case RunMode::Window: return runHostMode(options);
-    case RunMode::Configure: return runConfigure();
+    case RunMode::Configure: return runConfigure(options);
+    case RunMode::ChangePassword: return 0;
     case RunMode::Simulate: return runSimulateTool(options);
     case RunMode::Screenshot: return runScreenshotTool(options);
     case RunMode::Frames: return runFramesTool(options);
@@ -47,12 +50,15 @@ int dispatch(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    prepareProcess();
     Options options;
     ParseResult parsed = parseOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), options);
     if (!parsed.ok) {
         std::fprintf(stderr, "kelvanto: %s\n%s", parsed.error.c_str(), usageText());
         return 2;
     }
+    // The Windows host opens a saver's settings by starting it bare.
+    if (argc <= 1 && options.mode == RunMode::Saver && bareStartOpensSettings()) options.mode = RunMode::Configure;
     if (!applyArenaModChoice(options)) return 2;
     return dispatch(options);
 }

@@ -9,7 +9,8 @@ enum class RunMode {
     Saver,         // kelvanto, /s, -s: full screen, ends on input
     Preview,       // /p ID, -window-id ID, XSCREENSAVER_WINDOW: inside a foreign window
     Root,          // -root: on the X11 root window
-    Configure,     // /c, -c: the settings window
+    Configure,     // /c, /c:HWND, -c: the settings window
+    ChangePassword,  // /a: the host's password change, which has nothing to do here
     Window,        // --window [WxH]: a normal desktop window
     Simulate,      // --simulate TICKS
     Screenshot,    // --screenshot FILE.png
@@ -24,7 +25,8 @@ enum class RunMode {
 
 struct Options {
     RunMode mode = RunMode::Saver;
-    std::uint64_t windowId = 0;  // Preview: the X11 window to draw into
+    std::uint64_t windowId = 0;  // Preview: the window to draw into
+    std::uint64_t ownerWindow = 0;  // Configure: the window the settings belong to
     int width = 1280, height = 720;  // --window WxH, --size WxH
     bool sizeGiven = false;
     std::int64_t ticks = 0;      // --simulate TICKS, --ticks N

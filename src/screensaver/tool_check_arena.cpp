@@ -8,6 +8,7 @@
 #include "arena/script_error_text.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
+#include "screensaver/number_text.h"
 #include "screensaver/tools.h"
 #include "shell/fpu.h"
 #include "shell/game_state.h"
@@ -21,9 +22,7 @@ void keepScriptError(const char* message) { scriptError = message; }
 // infinity, so those are written as null.
 std::string number(float f) {
     if (!std::isfinite(f)) return "null";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(f));
-    return text;
+    return significantDigitsText(static_cast<double>(f), 9);
 }
 
 std::string vector(Vec3 v) { return "[" + number(v.x) + "," + number(v.y) + "," + number(v.z) + "]"; }

@@ -1,8 +1,10 @@
 #pragma once
 // Paths that name everything but a plain small file: each reader must give
 // its error or fallback for every one of them, and at once.
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -16,11 +18,18 @@ struct FileKindCase {
 };
 
 inline const std::vector<FileKindCase>& fileKinds() {
+#ifdef _WIN32
+    // FIFOs, links to devices and sparse files are POSIX fixtures.
+    static const std::vector<FileKindCase> kinds = {
+        {FileKind::missing, "missing"}, {FileKind::directory, "directory"},
+    };
+#else
     static const std::vector<FileKindCase> kinds = {
         {FileKind::missing, "missing"},         {FileKind::directory, "directory"},
         {FileKind::fifo, "FIFO"},               {FileKind::unreadable, "unreadable"},
         {FileKind::device, "device"},           {FileKind::hugeSparse, "huge sparse file"},
     };
+#endif
     return kinds;
 }
 
@@ -34,6 +43,7 @@ inline void makeFileKind(FileKind kind, const std::string& path) {
     switch (kind) {
         case FileKind::missing: break;
         case FileKind::directory: std::filesystem::create_directory(path); break;
+#ifndef _WIN32
         case FileKind::fifo: mkfifo(path.c_str(), 0600); break;
         case FileKind::unreadable: std::filesystem::create_symlink("/proc/self/mem", path); break;
         case FileKind::device: std::filesystem::create_symlink("/dev/zero", path); break;
@@ -46,5 +56,8 @@ inline void makeFileKind(FileKind kind, const std::string& path) {
             }
             break;
         }
+#else
+        default: break;
+#endif
     }
 }

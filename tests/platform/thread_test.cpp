@@ -10,12 +10,17 @@ namespace {
 struct Seen {
     std::size_t stack = 0;
     int rounding = -1;
+    double tenth = 0;  // 1/10 as the thread's arithmetic rounds it
 };
 
 void record(void* raw) {
     auto* seen = static_cast<Seen*>(raw);
     seen->stack = currentThreadStackSize();
     seen->rounding = std::fegetround();
+    // The reported mode is not enough: the unit doing the arithmetic must
+    // round that way too.
+    volatile double one = 1, ten = 10;
+    seen->tenth = one / ten;
 }
 
 }  // namespace
@@ -32,6 +37,9 @@ TEST(Thread, GameThreadGetsItsStackAndRoundingMode) {
         joinThread(handle);
         EXPECT_EQ(seen.stack, gameThreadStackBytes);
         EXPECT_EQ(seen.rounding, c.rounding);
+        // 1/10 lies between two doubles, nearer the upper one.
+        EXPECT_EQ(seen.tenth, c.roundDownward ? 0x1.9999999999999p-4 : 0x1.999999999999ap-4)
+            << std::hexfloat << seen.tenth;
     }
 }
 

@@ -20,6 +20,7 @@ TEST(CommandLine, HostModes) {
         const char* env;
         RunMode mode;
         std::uint64_t windowId;
+        std::uint64_t ownerWindow = 0;
     };
     const Case cases[] = {
         {{}, nullptr, RunMode::Saver, 0},
@@ -45,8 +46,14 @@ TEST(CommandLine, HostModes) {
         {{"--window"}, "0x1c00005", RunMode::Window, 0},
         {{"/c"}, "0x1c00005", RunMode::Configure, 0},
         {{"/c"}, nullptr, RunMode::Configure, 0},
-        {{"/c:5678"}, nullptr, RunMode::Configure, 0},
+        {{"/c:5678"}, nullptr, RunMode::Configure, 0, 5678},
+        {{"/C:0x10"}, nullptr, RunMode::Configure, 0, 16},
         {{"-c"}, nullptr, RunMode::Configure, 0},
+        {{"-S"}, nullptr, RunMode::Saver, 0},
+        {{"-p", "99"}, nullptr, RunMode::Preview, 99},
+        {{"-P:98"}, nullptr, RunMode::Preview, 98},
+        {{"/a"}, nullptr, RunMode::ChangePassword, 0},
+        {{"/A"}, nullptr, RunMode::ChangePassword, 0},
         {{"--version"}, nullptr, RunMode::Version, 0},
         {{"--help"}, nullptr, RunMode::Help, 0},
     };
@@ -59,6 +66,7 @@ TEST(CommandLine, HostModes) {
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(o.mode, c.mode);
         EXPECT_EQ(o.windowId, c.windowId);
+        EXPECT_EQ(o.ownerWindow, c.ownerWindow);
     }
 }
 
@@ -167,6 +175,9 @@ TEST(CommandLine, BadArgumentsAreRejectedWithAMessage) {
         {"--simulate", "99999999999999999999999"},
         {"/p", "window"},
         {"/p"},
+        {"/c:owner"},
+        {"/a", "/s"},
+        {"/a:1"},
         {"--window", "--window"},
         {"--window=big"},
         {"--frames", "dir"},                           // needs --ticks

@@ -6,28 +6,11 @@
 #if KELVANTO_HAVE_GTK
 #include <gtk/gtk.h>
 
+#include "settings/settings_window_layout.h"
+
 namespace {
 
-// Client rectangles in pixels; the window's client area is 600 x 460.
-struct Rect {
-    int x, y, width, height;
-};
-constexpr int clientWidth = 600, clientHeight = 460;
-constexpr Rect headingRect{10, 0, 380, 20};
-constexpr Rect resolutionRect{400, 10, 180, 280};
-constexpr Rect detailRect{10, 30, 380, 120};
-constexpr Rect soundRect{10, 190, 180, 60};
-constexpr Rect saveRect{230, 420, 180, 20};
-constexpr Rect cancelRect{450, 420, 80, 20};
-// Our own controls sit in the free space the lists leave: a caption under
-// each list (its keyboard mnemonic), and the arena controls under the sound
-// list.
-constexpr Rect detailCaptionRect{10, 152, 380, 18};
-constexpr Rect soundCaptionRect{10, 252, 180, 18};
-constexpr Rect resolutionCaptionRect{400, 292, 180, 18};
-constexpr Rect arenaLabelRect{10, 300, 380, 20};
-constexpr Rect modButtonRect{10, 330, 180, 20};
-constexpr Rect defaultRingRect{210, 330, 180, 20};
+using namespace settingsWindowLayout;
 
 const char* const css =
     "window.kelvanto-settings { background-color: #C0C0D0; }"

@@ -1,0 +1,19 @@
+#pragma once
+// What the operating system's conventions add around the program's start.
+#include <cstdint>
+
+// Called first in main: the standard streams as the tools expect them
+// (bytes written as they are, no line-ending translation).
+void prepareProcess();
+
+// True where a start with no arguments at all opens the settings, as the
+// Windows screen-saver host expects; elsewhere it runs the saver.
+bool bareStartOpensSettings();
+
+// One full-screen saver at a time: false when another process holds the
+// claim. The claim lasts as long as the process.
+bool claimSaverInstance();
+
+// The window the settings window belongs to, as the host passed it (0: none).
+void setSettingsDialogOwner(std::uint64_t window);
+std::uint64_t settingsDialogOwner();

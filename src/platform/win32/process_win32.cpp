@@ -1,0 +1,44 @@
+#include "platform/process.h"
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
+namespace {
+
+std::uint64_t dialogOwner = 0;
+HANDLE saverMutex = nullptr;
+
+}  // namespace
+
+void prepareProcess() {
+    // JSON, PNG and WAV go to stdout byte for byte, as on the other systems.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    // Sizes are device pixels, not pixels scaled for a high-DPI desktop.
+    SetProcessDPIAware();
+}
+
+bool bareStartOpensSettings() { return true; }
+
+bool claimSaverInstance() {
+    if (saverMutex) return true;
+    // Per session: a second /s while one runs (the host retrying, a hot
+    // corner) must not stack another full-screen device on top.
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, L"Local\\KelvantoDreamsSaver");
+    if (!mutex) return true;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return false;
+    }
+    saverMutex = mutex;
+    return true;
+}
+
+void setSettingsDialogOwner(std::uint64_t window) { dialogOwner = window; }
+
+std::uint64_t settingsDialogOwner() {
+    return IsWindow(reinterpret_cast<HWND>(static_cast<uintptr_t>(dialogOwner))) ? dialogOwner : 0;
+}

@@ -1,0 +1,281 @@
+// The settings window as a plain Win32 window of class "drelixcfg" with
+// list boxes and push buttons. It is no dialog resource, but the message
+// loop passes keys through IsDialogMessage, so Tab, Enter and Esc behave
+// as they do in every dialog.
+#include "platform/settings_dialog.h"
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include <cwchar>
+#include <vector>
+
+#include "platform/process.h"
+#include "platform/win32/window_state.h"
+#include "settings/settings_window_layout.h"
+
+namespace {
+
+using namespace settingsWindowLayout;
+
+// IDOK and IDCANCEL are what IsDialogMessage sends for Enter and Esc.
+enum ControlId { saveId = IDOK, cancelId = IDCANCEL, modId = 100, defaultRingId, resolutionId, detailId, soundId };
+
+const wchar_t* const className = L"drelixcfg";
+const COLORREF backgroundColour = RGB(0xC0, 0xC0, 0xD0);
+
+struct Dialog {
+    HWND window = nullptr;
+    HWND resolutionList = nullptr, detailList = nullptr, soundList = nullptr, arenaLabel = nullptr;
+    HBRUSH background = nullptr;
+    bool (*readMod)(const std::string&) = nullptr;
+    SettingsDialogResult result{SettingsDialogOutcome::Closed, -1, -1, -1, false, {}};
+    bool finished = false;
+};
+
+Dialog* active = nullptr;  // the one window open; its procedure has no other way in
+
+std::wstring widen(const std::string& text) {
+    std::vector<wchar_t> wide(text.size() + 1);
+    widenUtf8(text.c_str(), wide.data(), static_cast<int>(wide.size()));
+    return wide.data();
+}
+
+// The core opens files with the C library's narrow functions, which read
+// the system code page. A name that page cannot spell is handed over in
+// its short form, which it can.
+std::string narrowPath(const wchar_t* path) {
+    BOOL lossy = FALSE;
+    int n = WideCharToMultiByte(CP_ACP, 0, path, -1, nullptr, 0, nullptr, &lossy);
+    std::wstring chosen = path;
+    if (lossy) {
+        wchar_t shortPath[MAX_PATH];
+        DWORD got = GetShortPathNameW(path, shortPath, MAX_PATH);
+        if (got > 0 && got < MAX_PATH) chosen = shortPath;
+        n = WideCharToMultiByte(CP_ACP, 0, chosen.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    }
+    if (n <= 1) return {};
+    std::string out(static_cast<size_t>(n - 1), '\0');
+    WideCharToMultiByte(CP_ACP, 0, chosen.c_str(), -1, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+HWND makeChild(Dialog& d, const wchar_t* cls, const wchar_t* text, DWORD style, Rect r, int id) {
+    HWND child = CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.x, r.y, r.width, r.height, d.window,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    return child;
+}
+
+HWND makeList(Dialog& d, const wchar_t* name, Rect r, int id, const std::vector<std::string>& rows, int selected) {
+    // No integral height: the list keeps the size it is given.
+    HWND list = makeChild(d, L"LISTBOX", name, WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                          r, id);
+    for (const std::string& row : rows) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(row).c_str()));
+    if (selected >= 0 && selected < static_cast<int>(rows.size())) SendMessageW(list, LB_SETCURSEL, selected, 0);
+    return list;
+}
+
+int selectedRow(HWND list) {
+    LRESULT row = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    return row == LB_ERR ? -1 : static_cast<int>(row);
+}
+
+void finish(Dialog& d, SettingsDialogOutcome outcome) {
+    if (d.finished) return;
+    d.result.outcome = outcome;
+    d.result.resolutionRow = selectedRow(d.resolutionList);
+    d.result.detailRow = selectedRow(d.detailList);
+    d.result.soundRow = selectedRow(d.soundList);
+    d.finished = true;
+}
+
+void chooseMod(Dialog& d) {
+    wchar_t file[MAX_PATH] = {};
+    wchar_t directory[MAX_PATH];
+    DWORD n = GetCurrentDirectoryW(MAX_PATH, directory);
+    if (n > 0 && n + 6 < MAX_PATH) std::swprintf(file, MAX_PATH, L"%ls\\*.kvd", directory);
+    OPENFILENAMEW open = {};
+    open.lStructSize = sizeof open;
+    open.hwndOwner = d.window;
+    open.lpstrFilter = L"Kelvanto Mods (*.kvd)\0*.kvd\0All Files (*.*)\0*.*\0";
+    open.nFilterIndex = 1;
+    open.lpstrFile = file;
+    open.nMaxFile = MAX_PATH;
+    open.lpstrDefExt = L"kvd";
+    // The saver resolves nothing against the current directory later, but
+    // the chooser must not move it under the rest of the process.
+    open.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameW(&open)) return;
+    std::string path = narrowPath(file);
+    if (path.empty() || !d.readMod || !d.readMod(path)) {
+        std::wstring text = L"Cannot read the arena mod file\n" + std::wstring(file);
+        MessageBoxW(d.window, text.c_str(), L"Kelvanto Dreams", MB_OK | MB_ICONERROR);
+        return;
+    }
+    d.result.arenaChanged = true;
+    d.result.arenaMod = path;
+    finish(d, SettingsDialogOutcome::Saved);
+}
+
+void command(Dialog& d, int id) {
+    switch (id) {
+    case saveId: finish(d, SettingsDialogOutcome::Saved); break;
+    case cancelId: finish(d, SettingsDialogOutcome::Cancelled); break;
+    case modId: chooseMod(d); break;
+    case defaultRingId:
+        d.result.arenaChanged = true;
+        d.result.arenaMod.clear();
+        finish(d, SettingsDialogOutcome::Saved);
+        break;
+    default: break;
+    }
+}
+
+LRESULT CALLBACK settingsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Dialog* d = active;
+    if (!d || d->window != window) return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_CLOSE:
+        finish(*d, SettingsDialogOutcome::Closed);
+        return 0;  // the window stays until the loop has ended
+    case WM_DESTROY:
+        finish(*d, SettingsDialogOutcome::Closed);
+        d->window = nullptr;
+        return 0;
+    case WM_COMMAND:
+        // Clicks only (and Enter and Esc, which arrive as clicks); a list's
+        // selection is read when the window is done.
+        if (HIWORD(wParam) == BN_CLICKED) command(*d, LOWORD(wParam));
+        return 0;
+    case DM_GETDEFID:
+        return MAKELRESULT(saveId, DC_HASDEFID);
+    case WM_CTLCOLORSTATIC:
+        // The arena line sits on the window's own colour; the read-only
+        // heading keeps the look of an edit field.
+        if (reinterpret_cast<HWND>(lParam) == d->arenaLabel) {
+            SetBkColor(reinterpret_cast<HDC>(wParam), backgroundColour);
+            return reinterpret_cast<LRESULT>(d->background);
+        }
+        break;
+    default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool registerClass(HBRUSH background) {
+    static bool registered = false;
+    if (registered) return true;
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = settingsProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = background;
+    wc.lpszClassName = className;
+    registered = RegisterClassExW(&wc) != 0;
+    return registered;
+}
+
+bool createWindow(Dialog& d, const char* title, HWND owner) {
+    const DWORD style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    RECT frame{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, WS_EX_APPWINDOW);
+    d.window = CreateWindowExW(WS_EX_APPWINDOW, className, widen(title).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
+                               frame.right - frame.left, frame.bottom - frame.top, owner, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    return d.window != nullptr;
+}
+
+void fill(Dialog& d, const SettingsWindowContent& content) {
+    makeChild(d, L"EDIT", L"System Settings", ES_READONLY | ES_LEFT, headingRect, 0);
+    d.resolutionList = makeList(d, L"drivers", resolutionRect, resolutionId, content.resolutionRows,
+                                content.resolutionRow);
+    d.detailList = makeList(d, L"drivers", detailRect, detailId,
+                            std::vector<std::string>(std::begin(detailLabels), std::end(detailLabels)),
+                            content.detailRow);
+    d.soundList = makeList(d, L"sound", soundRect, soundId, {soundLabels[0], soundLabels[1]}, content.soundRow);
+    makeChild(d, L"BUTTON", L"SAVE SETTINGS", WS_TABSTOP | BS_DEFPUSHBUTTON, saveRect, saveId);
+    makeChild(d, L"BUTTON", L"CANCEL", WS_TABSTOP | BS_PUSHBUTTON, cancelRect, cancelId);
+    std::string arena = content.arenaMod.empty() ? "Arena: the default ring" : "Arena: " + content.arenaMod;
+    d.arenaLabel = makeChild(d, L"STATIC", widen(arena).c_str(), SS_LEFT | SS_PATHELLIPSIS, arenaLabelRect, 0);
+    makeChild(d, L"BUTTON", L"LOAD ARENA MOD...", WS_TABSTOP | BS_PUSHBUTTON, modButtonRect, modId);
+    makeChild(d, L"BUTTON", L"DEFAULT RING", WS_TABSTOP | BS_PUSHBUTTON, defaultRingRect, defaultRingId);
+}
+
+// The cursor is hidden until the mouse moves, as the saver hides it.
+struct HiddenCursor {
+    POINT start{};
+    bool hidden = false;
+    void hide() {
+        GetCursorPos(&start);
+        ShowCursor(FALSE);
+        hidden = true;
+    }
+    void onMessage(const MSG& msg) {
+        if (!hidden || msg.message != WM_MOUSEMOVE) return;
+        POINT now;
+        // Windows sends a move when a window appears under a still mouse.
+        if (GetCursorPos(&now) && now.x == start.x && now.y == start.y) return;
+        show();
+    }
+    void show() {
+        if (hidden) ShowCursor(TRUE);
+        hidden = false;
+    }
+};
+
+void runLoop(Dialog& d) {
+    HiddenCursor cursor;
+    cursor.hide();
+    MSG msg;
+    while (!d.finished && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        // The message fetched after a click has ended the window is dropped.
+        if (d.finished) break;
+        cursor.onMessage(msg);
+        if (!IsDialogMessageW(d.window, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    cursor.show();
+}
+
+}  // namespace
+
+bool settingsDialogAvailable() { return true; }
+
+SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
+                                        bool (*readMod)(const std::string& path)) {
+    const SettingsDialogResult unavailable{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
+    static HBRUSH background = CreateSolidBrush(backgroundColour);
+    if (!registerClass(background)) return unavailable;
+    Dialog d;
+    d.background = background;
+    d.readMod = readMod;
+    active = &d;
+    HWND owner = reinterpret_cast<HWND>(static_cast<UINT_PTR>(settingsDialogOwner()));
+    if (!createWindow(d, title, owner)) {
+        active = nullptr;
+        return unavailable;
+    }
+    fill(d, content);
+    // Modal to the host's dialog, as its own settings dialogs are.
+    if (owner) EnableWindow(owner, FALSE);
+    ShowWindow(d.window, SW_SHOWNORMAL);
+    UpdateWindow(d.window);
+    SetFocus(d.resolutionList);
+    runLoop(d);
+    // The owner comes back before this window goes, so it gets the focus.
+    if (owner) EnableWindow(owner, TRUE);
+    if (d.window) DestroyWindow(d.window);
+    active = nullptr;
+    return d.result;
+}

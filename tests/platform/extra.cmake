@@ -1,0 +1,7 @@
+# Tests of the Win32 platform files (*_win32_test.cpp) build only for
+# Windows, where they run under wine.
+if(NOT KELVANTO_PLATFORM STREQUAL "win32")
+  get_target_property(platform_test_sources test_platform SOURCES)
+  list(FILTER platform_test_sources EXCLUDE REGEX "_win32_test\\.cpp$")
+  set_property(TARGET test_platform PROPERTY SOURCES ${platform_test_sources})
+endif()
