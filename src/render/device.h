@@ -118,6 +118,9 @@ void bindTexture(int stage, TextureHandle texture);
 // Clears colour (0xAARRGGBB), depth and stencil of the whole back buffer.
 void clearFrame(std::uint32_t colour, float depth, int stencil);
 
+// Sets the stencil of the whole back buffer, leaving colour and depth.
+void clearStencil(int stencil);
+
 // Shows the back buffer on the window.
 void presentFrame();
 

@@ -30,32 +30,36 @@ void uploadLightGeometry() {
     writeSceneVertices(sortedTriangles, 3 * lightGeometry.triangleCount);
 }
 
-// The first light lays down depth and the ambient colour; later lights only
-// reset the stencil of every visible pixel to 8 (adding black).
+// The stencil starts every light at 8 (unshadowed): the frame's clear sets
+// it for the first light, a stencil clear for each later one. Only pixels
+// the scene covers are ever tested against it, so clearing the background
+// too changes nothing drawn. The first light also lays down depth and the
+// ambient colour.
 void ambientPass(bool first, bool shadows) {
-    if (!shadows && !first) return;
+    if (!first) {
+        if (shadows) clearStencil(8);
+        return;
+    }
     useSceneFormat();
-    setStencil(shadows ? StencilMode::Reset : StencilMode::Off);
-    setDepthState(true, first);
-    useStages(StageSetup::TextureFactor, first ? ambientColour : 0u, false);
+    setStencil(StencilMode::Off);
+    setDepthState(true, true);
+    useStages(StageSetup::TextureFactor, ambientColour, false);
     drawTriangles(0, 3 * lightGeometry.triangleCount);
 }
 
 // Volume sides facing the viewer count up, those facing away count down: a
 // pixel behind more front sides than back sides ends above 8, in shadow.
+// Both sides go in one draw with culling off.
 void volumePasses(bool shadows) {
     setDepthState(true, false);
     setColourWrites(false);
-    setStencil(StencilMode::CountFront);
     if (!shadows) return;
+    setStencil(StencilMode::CountBoth);
     useShadowFormat();
     useStages(StageSetup::PositionOnly, 0, false);
-    int vertices = 3 * lightGeometry.shadowTriangleCount;
-    setCulling(CullMode::Clockwise);
-    drawTriangles(0, vertices);
+    setCulling(CullMode::None);
+    drawTriangles(0, 3 * lightGeometry.shadowTriangleCount);
     setCulling(CullMode::CounterClockwise);
-    setStencil(StencilMode::CountBack);
-    drawTriangles(0, vertices);
 }
 
 void lightPass(bool shadows, std::uint32_t colour) {
@@ -109,7 +113,7 @@ FrameLighting currentFrameLighting() {
 void drawFrame(const FrameLighting& lighting) {
     setBaseState();
     setViewFromCamera(camera.orientation, camera.position);
-    clearFrame(clearColour(lighting.fadeColour), 1.0f, 0);
+    clearFrame(clearColour(lighting.fadeColour), 1.0f, 8);
     for (int i = 0; i < lighting.lightCount; ++i) drawLight(i, lighting, i == 0);
     colourPass(lighting.fadeColour);
     bindTexture(0, 0);

@@ -273,6 +273,20 @@ void clearFrame(std::uint32_t colour, float depth, int stencil) {
     if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
+void clearStencil(int stencil) {
+    GlNearestRounding rounding;
+    if (!glDevice.open) return;
+    GLint stencilMask;
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glStencilMask(0xff);
+    glClearStencil(stencil);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glStencilMask(static_cast<GLuint>(stencilMask));
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
 void presentFrame() {
     GlNearestRounding rounding;
     if (!glDevice.open) return;
