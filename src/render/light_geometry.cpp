@@ -11,6 +11,7 @@ float shadowLength = 40;
 void clearLightGeometry(LightGeometry& g) {
     g.triangleCount = 0;
     g.shadowTriangleCount = 0;
+    g.volumeCount = 0;
     g.dropped = 0;
     for (int k = 0; k < materialCount; ++k) g.materialTriangles[k] = 0;
 }
@@ -105,7 +106,16 @@ void buildLightGeometry(Vec3 lightVector) {
     for (int i = 0; i < world.bodyCount; ++i) {
         Body& body = world.bodies[i];
         if (body.removed) continue;
+        int first = lightGeometry.shadowTriangleCount;
         addBodyGeometry(lightGeometry, body, lightVector, shadowLength);
+        int count = lightGeometry.shadowTriangleCount - first;
+        if (count == 0) continue;
+        // More bodies than ranges: the last range takes the rest.
+        if (lightGeometry.volumeCount == maxVolumeRanges) {
+            lightGeometry.volumes[maxVolumeRanges - 1].count += count;
+            continue;
+        }
+        lightGeometry.volumes[lightGeometry.volumeCount++] = VolumeRange{first, count};
     }
 }
 

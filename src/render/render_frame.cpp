@@ -7,6 +7,7 @@
 #include "render/lights.h"
 #include "render/material_textures.h"
 #include "render/render_states.h"
+#include "render/volume_bounds.h"
 #include "settings/settings.h"
 #include "shell/subsystems.h"
 
@@ -14,6 +15,14 @@ namespace {
 
 // The triangles of the current light, grouped by material.
 SceneVertex sortedTriangles[3 * maxLightTriangles];
+
+// Where the last light's volumes may have changed the stencil: the next
+// light only has to clear that.
+ScreenRect stencilTouched;
+
+// Merged draws may cover this many pixels more than their parts, to save
+// the cost of a draw.
+constexpr long mergeSlack = 64 * 64;
 
 void setBaseState() {
     setBlending(BlendMode::Off);
@@ -37,7 +46,11 @@ void uploadLightGeometry() {
 // ambient colour.
 void ambientPass(bool first, bool shadows) {
     if (!first) {
-        if (shadows) clearStencil(8);
+        if (shadows && !isEmpty(stencilTouched)) {
+            setScissor(stencilTouched.x, stencilTouched.y, stencilTouched.width, stencilTouched.height);
+            clearStencil(8);
+            clearScissor();
+        }
         return;
     }
     useSceneFormat();
@@ -49,16 +62,43 @@ void ambientPass(bool first, bool shadows) {
 
 // Volume sides facing the viewer count up, those facing away count down: a
 // pixel behind more front sides than back sides ends above 8, in shadow.
-// Both sides go in one draw with culling off.
+// Both sides go in one draw with culling off, scissored to where they can
+// pass the depth test; bodies whose rectangles lie close together share a
+// draw.
 void volumePasses(bool shadows) {
     setDepthState(true, false);
     setColourWrites(false);
+    stencilTouched = ScreenRect{0, 0, 0, 0};
     if (!shadows) return;
     setStencil(StencilMode::CountBoth);
     useShadowFormat();
     useStages(StageSetup::PositionOnly, 0, false);
     setCulling(CullMode::None);
-    drawTriangles(0, 3 * lightGeometry.shadowTriangleCount);
+    ScreenRect pending{0, 0, 0, 0};
+    int first = 0, count = 0;
+    auto flush = [&]() {
+        if (isEmpty(pending)) return;
+        setScissor(pending.x, pending.y, pending.width, pending.height);
+        drawTriangles(3 * first, 3 * count);
+        stencilTouched = unite(stencilTouched, pending);
+    };
+    for (int i = 0; i < lightGeometry.volumeCount; ++i) {
+        const VolumeRange& v = lightGeometry.volumes[i];
+        ScreenRect r = volumeBounds(lightGeometry.shadow + 3 * v.first, v.count, deviceWidth, deviceHeight);
+        if (isEmpty(r)) continue;
+        ScreenRect merged = unite(pending, r);
+        if (!isEmpty(pending) && area(merged) <= area(pending) + area(r) + mergeSlack) {
+            pending = merged;
+            count = v.first + v.count - first;
+            continue;
+        }
+        flush();
+        pending = r;
+        first = v.first;
+        count = v.count;
+    }
+    flush();
+    clearScissor();
     setCulling(CullMode::CounterClockwise);
 }
 
@@ -113,6 +153,7 @@ FrameLighting currentFrameLighting() {
 void drawFrame(const FrameLighting& lighting) {
     setBaseState();
     setViewFromCamera(camera.orientation, camera.position);
+    if (lighting.shadowsEnabled) findOccluders(camera.position);
     clearFrame(clearColour(lighting.fadeColour), 1.0f, 8);
     for (int i = 0; i < lighting.lightCount; ++i) drawLight(i, lighting, i == 0);
     colourPass(lighting.fadeColour);
