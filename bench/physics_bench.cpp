@@ -2,145 +2,15 @@
 // figures in a heap on it, and optionally loose debris.
 #include <benchmark/benchmark.h>
 
+#include "bout_scene.h"
 #include "physics/fracture.h"
 #include "physics/ranmar.h"
-#include "physics/world.h"
 #include "shell/game_state.h"
 
 namespace {
 
-void resetWorld() {
-    reserveScratchBodies();
-    clearBodies();
-    for (Joint& j : world.joints) j = Joint{};
-    world.jointCount = 0;
-    muscleHook = nullptr;
-    controllerUpdateHook = nullptr;
-    boutFrames = 0;
-}
-
-Body* fixedBox(float hx, float hy, float hz, float x, float y, float z) {
-    Body* b = createBox(hx, -hy, hz, x, y, z, 0, 0.0625f);
-    makeFixed(*b);
-    return b;
-}
-
-// Floor, sloped mound, four rows of edge pieces and the tilted straw ring:
-// 57 fixed boxes laid out like the default ring.
-void buildRing() {
-    fixedBox(180, 3, 180, 0, -4, 0);
-    Body* mound = createBox(31, -3, 31, 0, 2, 0, 0, 0.0625f);
-    for (Vertex* v = mound->vertices; v != mound->verticesEnd; ++v)
-        if (v->position.y < 0) v->position.z *= 1.1548387f;
-    reframeBody(*mound, 1);
-    finishBody(*mound);
-    makeFixed(*mound);
-    for (int s = 0; s < 4; ++s) {
-        float a = static_cast<float>(s) * 1.5707964f;
-        for (int j = 0; j < 6; ++j) {
-            Body* b = createBox(8, -4, 0.5f, (static_cast<float>(j) - 2.5f) * 18, 3, 27, 0, 0.0625f);
-            rotateRowsByVector(b->orientation, Vec3{0, a, 0});
-            rotateByVector(b->position, Vec3{0, a, 0});
-            makeFixed(*b);
-            b->breakImpulse = 40;
-        }
-    }
-    for (int k = 0; k < 31; ++k) {
-        float a = static_cast<float>(k) * 0.2026834f;
-        Body* b = createBox(2.6f, -0.2f, 0.45f, 0, 5, 27, 0, 0.125f);
-        rotateRowsByVector(b->orientation, Vec3{0, a, 0});
-        rotateByVector(b->position, Vec3{0, a, 0});
-        rotateRowsX(b->orientation, -0.7853982f);
-        makeFixed(*b);
-    }
-}
-
-struct Part {
-    Vec3 half, centre;
-};
-
-struct Link {
-    int a, b;
-    Vec3 point;
-    bool hinge;
-};
-
-// A 15-box figure standing with its feet at y = 0, in its own frame.
-constexpr Part figureParts[15] = {
-    {{0.9f, 0.5f, 0.6f}, {0, 5.5f, 0}},      {{1.0f, 1.2f, 0.6f}, {0, 7.2f, 0}},
-    {{0.5f, 0.6f, 0.5f}, {0, 9.0f, 0}},      {{0.35f, 1.2f, 0.35f}, {0.5f, 3.9f, 0}},
-    {{0.3f, 1.2f, 0.3f}, {0.5f, 1.5f, 0}},   {{0.35f, 0.15f, 0.6f}, {0.5f, 0.15f, 0.2f}},
-    {{0.35f, 1.2f, 0.35f}, {-0.5f, 3.9f, 0}}, {{0.3f, 1.2f, 0.3f}, {-0.5f, 1.5f, 0}},
-    {{0.35f, 0.15f, 0.6f}, {-0.5f, 0.15f, 0.2f}}, {{0.3f, 1.0f, 0.3f}, {1.35f, 7.8f, 0}},
-    {{0.25f, 0.9f, 0.25f}, {1.35f, 5.9f, 0}}, {{0.3f, 0.3f, 0.3f}, {1.35f, 4.7f, 0}},
-    {{0.3f, 1.0f, 0.3f}, {-1.35f, 7.8f, 0}}, {{0.25f, 0.9f, 0.25f}, {-1.35f, 5.9f, 0}},
-    {{0.3f, 0.3f, 0.3f}, {-1.35f, 4.7f, 0}},
-};
-constexpr Link figureLinks[14] = {
-    {0, 1, {0, 6.0f, 0}, false},      {1, 2, {0, 8.4f, 0}, false},      {0, 3, {0.5f, 5.1f, 0}, false},
-    {3, 4, {0.5f, 2.7f, 0}, true},    {4, 5, {0.5f, 0.3f, 0}, false},   {0, 6, {-0.5f, 5.1f, 0}, false},
-    {6, 7, {-0.5f, 2.7f, 0}, true},   {7, 8, {-0.5f, 0.3f, 0}, false},  {1, 9, {1.35f, 8.8f, 0}, false},
-    {9, 10, {1.35f, 6.8f, 0}, true},  {10, 11, {1.35f, 5.0f, 0}, false}, {1, 12, {-1.35f, 8.8f, 0}, false},
-    {12, 13, {-1.35f, 6.8f, 0}, true}, {13, 14, {-1.35f, 5.0f, 0}, false},
-};
-
-// Lays a figure down: its frame turned by zTurn about world z, then yTurn
-// about world y, its origin at base.
-void addFigure(Vec3 base, float zTurn, float yTurn) {
-    Mat3 frame = identity();
-    rotateColumnsZ(frame, zTurn);
-    rotateColumnsY(frame, yTurn);
-    Body* parts[15];
-    for (int i = 0; i < 15; ++i) {
-        const Part& p = figureParts[i];
-        Vec3 at = add(base, transposeTimes(frame, p.centre));
-        parts[i] = createBox(p.half.x, -p.half.y, p.half.z, at, 2, 0.125f);
-        parts[i]->orientation = frame;
-        parts[i]->solverPasses = 40;
-        scaleMass(*parts[i], 2);
-    }
-    for (const Link& l : figureLinks) {
-        Joint& j = world.joints[world.jointCount++];
-        j = Joint{};
-        j.body0 = parts[l.a];
-        j.body1 = parts[l.b];
-        j.anchor0 = sub(l.point, figureParts[l.a].centre);
-        j.anchor1 = sub(l.point, figureParts[l.b].centre);
-        j.axis0 = j.axis1 = Vec3{0, 1, 0};
-        j.twist0 = j.twist1 = Vec3{1, 0, 0};
-        j.swingLimit = 0.5f;
-        j.twistLimit = 0.3f;
-        j.hingeSpring = l.hinge ? 1.0f : 0.0f;
-    }
-}
-
-void addDebris(int count) {
-    Ranmar r;
-    for (int i = 0; i < count; ++i) {
-        float h = 0.3f + 0.5f * r.next();
-        float x = 36 * r.next() - 18, z = 36 * r.next() - 18;
-        Body* b = createBox(h, -h, 0.8f * h, x, 6 + 4 * r.next(), z, 0, 0.125f);
-        rotateColumnsY(b->orientation, r.next());
-    }
-}
-
-// The two figures fall onto each other and settle into a heap first.
-void buildScene(int debris) {
-    resetWorld();
-    arenaRandom.seed(1434, 6431);
-    buildRing();
-    addFigure(Vec3{-6, 6.8f, 0}, 1.5707964f, 0);
-    addFigure(Vec3{0, 10, -5}, 1.5707964f, 1.5707964f);
-    addDebris(debris);
-    buildJointLinks();
-    for (int i = 0; i < 400; ++i) {
-        ++boutFrames;
-        stepWorld();
-    }
-}
-
-void stepScene(benchmark::State& state, int debris) {
-    buildScene(debris);
+void stepScene(benchmark::State& state) {
+    settleScene();
     for (auto _ : state) {
         ++boutFrames;
         stepWorld();
@@ -149,11 +19,21 @@ void stepScene(benchmark::State& state, int debris) {
     state.counters["bodies"] = world.bodyCount;
 }
 
-void BM_StepRingWithFigures(benchmark::State& state) { stepScene(state, 0); }
-void BM_StepRingWithFiguresAndDebris(benchmark::State& state) { stepScene(state, 40); }
+void BM_StepRingWithFigures(benchmark::State& state) {
+    layOutHeap(0);
+    stepScene(state);
+}
+void BM_StepRingWithFiguresAndDebris(benchmark::State& state) {
+    layOutHeap(40);
+    stepScene(state);
+}
+void BM_StepFiguresApart(benchmark::State& state) {
+    layOutFiguresApart();
+    stepScene(state);
+}
 
 void BM_ShatterBox(benchmark::State& state) {
-    resetWorld();
+    resetBenchWorld();
     for (auto _ : state) {
         state.PauseTiming();
         clearBodies();
@@ -168,4 +48,5 @@ void BM_ShatterBox(benchmark::State& state) {
 
 BENCHMARK(BM_StepRingWithFigures)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepRingWithFiguresAndDebris)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepFiguresApart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShatterBox)->Unit(benchmark::kMicrosecond);

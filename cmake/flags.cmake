@@ -32,3 +32,17 @@ if(KELVANTO_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+
+# Link-time optimisation of the GCC release build on Linux: the solver's
+# small helpers inline across files (about a tenth off the world step). The
+# floating-point flags travel with each function, so results do not change;
+# the digest tests hold it. The sanitizer and fuzz builds are not Release.
+option(KELVANTO_LTO "Link-time optimisation for the GCC release build" ON)
+if(KELVANTO_LTO AND CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+   AND NOT WIN32 AND NOT EMSCRIPTEN AND NOT KELVANTO_SANITIZE AND NOT KELVANTO_TSAN AND NOT KELVANTO_FUZZ)
+  include(CheckIPOSupported)
+  check_ipo_supported(RESULT KELVANTO_IPO_SUPPORTED LANGUAGES CXX)
+  if(KELVANTO_IPO_SUPPORTED)
+    set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+  endif()
+endif()

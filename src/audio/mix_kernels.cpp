@@ -139,6 +139,10 @@ void mixRamp(const std::int16_t* data, std::uint64_t& position, std::uint64_t st
 // Clamping before the rounding gives the same result as after it, and keeps
 // the conversion inside the 32-bit range.
 void convertToPcm(const float* mixed, std::int16_t* out, int values) {
+    // The conversions round in the mode current at the call. Inlined (link-
+    // time optimisation), the compiler would treat them as pure and could
+    // move or share them across a change of mode; the barriers pin them.
+    asm volatile("" ::: "memory");
     int k = 0;
 #if defined(__SSE2__)
     const __m128 low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f);
@@ -154,4 +158,5 @@ void convertToPcm(const float* mixed, std::int16_t* out, int values) {
         long v = std::lrint(std::clamp(mixed[k], -32768.0f, 32767.0f));
         out[k] = static_cast<std::int16_t>(v);
     }
+    asm volatile("" ::: "memory");
 }

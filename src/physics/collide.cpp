@@ -16,6 +16,19 @@ bool jointed(const Body& a, const Body& b) {
     return false;
 }
 
+// Exact early exit: A's bounding sphere lies wholly outside the plane, with
+// a margin far above the rounding of the clip's side test, so clipping by
+// this plane would keep no vertex and the pair would come out empty anyway.
+// Compared on squares in double: key < -|normal| radius (1 + margin).
+constexpr double outsideMargin = 1.0 / 1024.0;
+bool outsidePlane(float key, Vec3 normal, float radius) {
+    if (!(key < 0.0f)) return false;
+    double k = key, r = radius, reach = r * (1.0 + outsideMargin);
+    double n2 = static_cast<double>(normal.x) * normal.x + static_cast<double>(normal.y) * normal.y +
+                static_cast<double>(normal.z) * normal.z;
+    return k * k > n2 * reach * reach;
+}
+
 // Clips A by B's face planes, deepest first, alternating between the two
 // scratch bodies. Returns the intersection, or nullptr when it is empty.
 Body* intersect(Body& a, Body& b) {
@@ -23,7 +36,12 @@ Body* intersect(Body& a, Body& b) {
     heap.count = 0;
     Mat3 r = transposeProduct(transpose(a.orientation), transpose(b.orientation));
     Vec3 c = timesVector(b.orientation, sub(a.position, b.position));
-    for (const Face* f = b.faces; f != b.facesEnd; ++f) heapPush(heap, dot(c, f->normal) - f->offset, timesVector(r, f->normal));
+    for (const Face* f = b.faces; f != b.facesEnd; ++f) {
+        float key = dot(c, f->normal) - f->offset;
+        // Only a plane the heap would take may decide; a full heap drops it.
+        if (heap.count < maxClipHeap && outsidePlane(key, f->normal, a.radius)) return nullptr;
+        heapPush(heap, key, timesVector(r, f->normal));
+    }
     Body* current = &a;
     Body* destination = &world.scratchA;
     while (heap.count > 0) {

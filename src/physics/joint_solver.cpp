@@ -12,12 +12,24 @@ constexpr float twistErrorFactor = 0.04f;
 constexpr float hingeSpringFactor = 0.01f;
 constexpr float oneSidedFactor = 0.9f;
 
-// The anchors in world coordinates; positions do not change during the
-// solve, so the set-up's values serve every iteration.
-struct JointPoints {
-    Vec3 a, b;
+// What an iteration reads of one joint. Positions do not change during the
+// solve, so the anchors, their arms from the body origins and the bias
+// toward each other serve every iteration as the set-up formed them.
+struct JointRow {
+    Vec3 arm0, arm1;  // world anchor minus body position
+    Vec3 drift;       // (anchor1 - anchor0) × pointBias
+    Mat3 invK;
+    Vec3 swingAxis, twistAxis;
+    float swingImpulse, twistImpulse;
+    float limitGain;  // oneSidedFactor / (invInertia0 + invInertia1)
+    Body* body0;
+    Body* body1;
+    Joint* joint;
+    int32_t limitFlags;
+    uint8_t moves0, moves1;
 };
-JointPoints jointPoints[maxJoints];
+JointRow rows[maxJoints];
+int rowCount;
 
 float sqrtOf(float v) { return static_cast<float>(std::sqrt(static_cast<double>(v))); }
 float cosOf(float v) { return static_cast<float>(std::cos(static_cast<double>(v))); }
@@ -69,20 +81,43 @@ void setUpSwingLimit(Joint& j, Vec3 cHat, float s2) {
 }
 
 // Only stops the pair from turning further into the limit (λ ≥ 0).
-void solveOneSided(Joint& j, Vec3 axis, float& accumulated) {
-    Body& a = *j.body0;
-    Body& b = *j.body1;
+void solveOneSided(const JointRow& r, Vec3 axis, float& accumulated) {
+    Body& a = *r.body0;
+    Body& b = *r.body1;
     float rate = dot(sub(a.angularVelocity, b.angularVelocity), axis);
-    float lambda = oneSidedFactor / inverseInertiaSum(j) * rate + accumulated;
+    float lambda = r.limitGain * rate + accumulated;
     if (lambda < 0.0f) lambda = 0.0f;
     float delta = lambda - accumulated;
     accumulated = lambda;
-    turnApart(j, scale(axis, delta));
+    Vec3 l = scale(axis, delta);
+    if (r.moves0) subFrom(a.angularVelocity, scale(l, a.invInertia));
+    if (r.moves1) subFrom(b.angularVelocity, scale(negate(l), b.invInertia));
+}
+
+Vec3 velocityAt(const Body& b, Vec3 arm) { return add(b.velocity, cross(arm, b.angularVelocity)); }
+
+void push(Body& b, Vec3 arm, Vec3 impulse) {
+    subFrom(b.angularVelocity, scale(cross(arm, impulse), b.invInertia));
+    addTo(b.velocity, scale(impulse, b.invMass));
+}
+
+// No accumulation: the bias term alone pulls the anchors together.
+void solveRow(JointRow& r) {
+    Body& a = *r.body0;
+    Body& b = *r.body1;
+    Vec3 va = r.moves0 ? velocityAt(a, r.arm0) : Vec3{0, 0, 0};
+    Vec3 vb = r.moves1 ? velocityAt(b, r.arm1) : Vec3{0, 0, 0};
+    Vec3 impulse = transposeTimes(r.invK, sub(sub(va, vb), r.drift));
+    if (r.moves0) push(a, r.arm0, negate(impulse));
+    if (r.moves1) push(b, r.arm1, impulse);
+    if (r.limitFlags & jointHingeActive) solveOneSided(r, r.twistAxis, r.twistImpulse);
+    if (r.limitFlags & jointSwingActive) solveOneSided(r, r.swingAxis, r.swingImpulse);
+    if (r.limitFlags & jointTwistActive) solveOneSided(r, r.twistAxis, r.twistImpulse);
 }
 
 }  // namespace
 
-void setUpJoint(Joint& j, int slot) {
+void setUpJoint(Joint& j) {
     Body& a = *j.body0;
     Body& b = *j.body1;
     Vec3 l = scale(sub(a.angularVelocity, b.angularVelocity), -angularDamping / inverseInertiaSum(j));
@@ -90,7 +125,6 @@ void setUpJoint(Joint& j, int slot) {
     j.limitFlags = 0;
     Vec3 pa = add(transposeTimes(a.orientation, j.anchor0), a.position);
     Vec3 pb = add(transposeTimes(b.orientation, j.anchor1), b.position);
-    jointPoints[slot] = JointPoints{pa, pb};
     j.invK = cofactorInverse(sum(effectiveMassMatrix(a, pa, pa), effectiveMassMatrix(b, pb, pb)));
     Vec3 a1 = transposeTimes(a.orientation, j.axis0);
     Vec3 b1 = transposeTimes(b.orientation, j.axis1);
@@ -106,18 +140,33 @@ void setUpJoint(Joint& j, int slot) {
         setUpTwistLimit(j, cHat, s2, a1, b1, a2, b2, t);
     }
     setUpSwingLimit(j, cHat, s2);
+    JointRow& r = rows[rowCount++];
+    r.arm0 = sub(pa, a.position);
+    r.arm1 = sub(pb, b.position);
+    r.drift = scale(sub(pb, pa), pointBias);
+    r.invK = j.invK;
+    r.swingAxis = j.swingAxis;
+    r.twistAxis = j.twistAxis;
+    r.swingImpulse = j.swingImpulse;
+    r.twistImpulse = j.twistImpulse;
+    r.limitGain = oneSidedFactor / inverseInertiaSum(j);
+    r.body0 = &a;
+    r.body1 = &b;
+    r.joint = &j;
+    r.limitFlags = j.limitFlags;
+    r.moves0 = !a.fixed;
+    r.moves1 = !b.fixed;
 }
 
-void solveJoint(Joint& j, int slot) {
-    Body& a = *j.body0;
-    Body& b = *j.body1;
-    Vec3 pa = jointPoints[slot].a, pb = jointPoints[slot].b;
-    // No accumulation: the bias term alone pulls the anchors together.
-    Vec3 dv = sub(pointVelocity(a, pa), pointVelocity(b, pb));
-    Vec3 impulse = transposeTimes(j.invK, sub(dv, scale(sub(pb, pa), pointBias)));
-    if (!a.fixed) applyImpulseAt(a, pa, negate(impulse));
-    if (!b.fixed) applyImpulseAt(b, pb, impulse);
-    if (j.limitFlags & jointHingeActive) solveOneSided(j, j.twistAxis, j.twistImpulse);
-    if (j.limitFlags & jointSwingActive) solveOneSided(j, j.swingAxis, j.swingImpulse);
-    if (j.limitFlags & jointTwistActive) solveOneSided(j, j.twistAxis, j.twistImpulse);
+void beginJoints() { rowCount = 0; }
+
+void solveJoints() {
+    for (int i = 0; i < rowCount; ++i) solveRow(rows[i]);
+}
+
+void finishJoints() {
+    for (int i = 0; i < rowCount; ++i) {
+        rows[i].joint->swingImpulse = rows[i].swingImpulse;
+        rows[i].joint->twistImpulse = rows[i].twistImpulse;
+    }
 }

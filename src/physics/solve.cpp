@@ -24,15 +24,17 @@ void applyPushes() {
 // bodies drop out after their few passes; jointed figures use all 40.
 void solve() {
     findContacts();
+    beginJoints();
     for (int i = 0; i < world.jointCount; ++i)
-        if (jointActive(world.joints[i])) setUpJoint(world.joints[i], i);
-    for (int i = 0; i < world.contactCount; ++i) setUpContact(i);
+        if (jointActive(world.joints[i])) setUpJoint(world.joints[i]);
+    setUpContacts();
     for (int k = 0; k < solverIterations; ++k) {
-        for (int i = 0; i < world.contactCount; ++i) solveContact(i, k);
-        for (int i = 0; i < world.jointCount; ++i)
-            if (jointActive(world.joints[i])) solveJoint(world.joints[i], i);
+        solveContacts(k);
+        solveJoints();
         if (muscleHook) muscleHook();
     }
+    finishContacts(solverIterations);
+    finishJoints();
     processImpacts();
     applyPushes();
 }

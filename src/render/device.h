@@ -123,6 +123,15 @@ void bindTexture(int stage, TextureHandle texture);
 // Clears colour (0xAARRGGBB), depth and stencil of the whole back buffer.
 void clearFrame(std::uint32_t colour, float depth, int stencil);
 
+// Sets the stencil inside the scissor rectangle (the whole back buffer
+// without one), leaving colour and depth.
+void clearStencil(int stencil);
+
+// Draws and clearStencil leave every pixel outside the rectangle (row 0 at
+// the top) alone, until clearScissor. clearFrame ignores it.
+void setScissor(int x, int y, int width, int height);
+void clearScissor();
+
 // Shows the back buffer on the window.
 void presentFrame();
 

@@ -7,6 +7,7 @@
 #include "render/lights.h"
 #include "render/material_textures.h"
 #include "render/render_states.h"
+#include "render/volume_bounds.h"
 #include "settings/settings.h"
 #include "shell/subsystems.h"
 
@@ -14,6 +15,14 @@ namespace {
 
 // The triangles of the current light, grouped by material.
 SceneVertex sortedTriangles[3 * maxLightTriangles];
+
+// Where the last light's volumes may have changed the stencil: the next
+// light only has to clear that.
+ScreenRect stencilTouched;
+
+// Merged draws may cover this many pixels more than their parts, to save
+// the cost of a draw.
+constexpr long mergeSlack = 64 * 64;
 
 void setBaseState() {
     setBlending(BlendMode::Off);
@@ -30,32 +39,67 @@ void uploadLightGeometry() {
     writeSceneVertices(sortedTriangles, 3 * lightGeometry.triangleCount);
 }
 
-// The first light lays down depth and the ambient colour; later lights only
-// reset the stencil of every visible pixel to 8 (adding black).
+// The stencil starts every light at 8 (unshadowed): the frame's clear sets
+// it for the first light, a stencil clear for each later one. Only pixels
+// the scene covers are ever tested against it, so clearing the background
+// too changes nothing drawn. The first light also lays down depth and the
+// ambient colour.
 void ambientPass(bool first, bool shadows) {
-    if (!shadows && !first) return;
+    if (!first) {
+        if (shadows && !isEmpty(stencilTouched)) {
+            setScissor(stencilTouched.x, stencilTouched.y, stencilTouched.width, stencilTouched.height);
+            clearStencil(8);
+            clearScissor();
+        }
+        return;
+    }
     useSceneFormat();
-    setStencil(shadows ? StencilMode::Reset : StencilMode::Off);
-    setDepthState(true, first);
-    useStages(StageSetup::TextureFactor, first ? ambientColour : 0u, false);
+    setStencil(StencilMode::Off);
+    setDepthState(true, true);
+    useStages(StageSetup::TextureFactor, ambientColour, false);
     drawTriangles(0, 3 * lightGeometry.triangleCount);
 }
 
 // Volume sides facing the viewer count up, those facing away count down: a
 // pixel behind more front sides than back sides ends above 8, in shadow.
+// Both sides go in one draw with culling off, scissored to where they can
+// pass the depth test; bodies whose rectangles lie close together share a
+// draw.
 void volumePasses(bool shadows) {
     setDepthState(true, false);
     setColourWrites(false);
-    setStencil(StencilMode::CountFront);
+    stencilTouched = ScreenRect{0, 0, 0, 0};
     if (!shadows) return;
+    setStencil(StencilMode::CountBoth);
     useShadowFormat();
     useStages(StageSetup::PositionOnly, 0, false);
-    int vertices = 3 * lightGeometry.shadowTriangleCount;
-    setCulling(CullMode::Clockwise);
-    drawTriangles(0, vertices);
+    setCulling(CullMode::None);
+    ScreenRect pending{0, 0, 0, 0};
+    int first = 0, count = 0;
+    auto flush = [&]() {
+        if (isEmpty(pending)) return;
+        setScissor(pending.x, pending.y, pending.width, pending.height);
+        drawTriangles(3 * first, 3 * count);
+        stencilTouched = unite(stencilTouched, pending);
+    };
+    for (int i = 0; i < lightGeometry.volumeCount; ++i) {
+        const VolumeRange& v = lightGeometry.volumes[i];
+        ScreenRect r = volumeBounds(lightGeometry.shadow + 3 * v.first, v.count, deviceWidth, deviceHeight);
+        if (isEmpty(r)) continue;
+        ScreenRect merged = unite(pending, r);
+        if (!isEmpty(pending) && area(merged) <= area(pending) + area(r) + mergeSlack) {
+            pending = merged;
+            count = v.first + v.count - first;
+            continue;
+        }
+        flush();
+        pending = r;
+        first = v.first;
+        count = v.count;
+    }
+    flush();
+    clearScissor();
     setCulling(CullMode::CounterClockwise);
-    setStencil(StencilMode::CountBack);
-    drawTriangles(0, vertices);
 }
 
 void lightPass(bool shadows, std::uint32_t colour) {
@@ -109,7 +153,8 @@ FrameLighting currentFrameLighting() {
 void drawFrame(const FrameLighting& lighting) {
     setBaseState();
     setViewFromCamera(camera.orientation, camera.position);
-    clearFrame(clearColour(lighting.fadeColour), 1.0f, 0);
+    if (lighting.shadowsEnabled) findOccluders(camera.position);
+    clearFrame(clearColour(lighting.fadeColour), 1.0f, 8);
     for (int i = 0; i < lighting.lightCount; ++i) drawLight(i, lighting, i == 0);
     colourPass(lighting.fadeColour);
     bindTexture(0, 0);

@@ -24,6 +24,10 @@ enum class StencilMode {
     Reset,       // always; replace on fail, depth-fail and pass
     CountFront,  // always; increment (wrapping) on fail and pass, keep on depth-fail
     CountBack,   // always; decrement (wrapping) on fail and pass, keep on depth-fail
+    // Both in one draw, for culling None: counter-clockwise triangles count
+    // as CountFront, clockwise ones as CountBack. Wrapping counts commute, so
+    // the stencil ends as after the two culled draws.
+    CountBoth,
     Unshadowed,  // drawn where 8 >= stencil; keep
 };
 

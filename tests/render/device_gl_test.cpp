@@ -49,6 +49,9 @@ protected:
         request.kind = WindowKind::Offscreen;
         request.width = frameW;
         request.height = frameH;
+        // The frame-image suite keeps its context for the life of the
+        // process; which suite runs first depends on the link order.
+        if (windowIsOpen()) closeWindow();
         opened = openWindow(request, nullptr);
         if (!opened) return;
         appliedSettings.width = frameW;

@@ -276,6 +276,26 @@ void clearFrame(std::uint32_t colour, float depth, int stencil) {
     if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
+void clearStencil(int stencil) {
+    GlNearestRounding rounding;
+    if (!glDevice.open) return;
+    GLint stencilMask;
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    glStencilMask(0xff);
+    glClearStencil(stencil);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glStencilMask(static_cast<GLuint>(stencilMask));
+}
+
+void setScissor(int x, int y, int width, int height) {
+    if (!glDevice.open) return;
+    // The back buffer's rows count from the top, OpenGL's from the bottom.
+    glScissor(x, glDevice.height - (y + height), width, height);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+void clearScissor() { glDisable(GL_SCISSOR_TEST); }
+
 void presentFrame() {
     GlNearestRounding rounding;
     if (!glDevice.open) return;

@@ -157,6 +157,12 @@ void setStencil(StencilMode mode) {
         glStencilFunc(GL_ALWAYS, 8, 0xFF);
         glStencilOp(GL_DECR_WRAP, GL_KEEP, GL_DECR_WRAP);
         break;
+    case StencilMode::CountBoth:
+        glStencilFunc(GL_ALWAYS, 8, 0xFF);
+        // Clockwise is the device's front face (glFrontFace(GL_CW)).
+        glStencilOpSeparate(GL_BACK, GL_INCR_WRAP, GL_KEEP, GL_INCR_WRAP);
+        glStencilOpSeparate(GL_FRONT, GL_DECR_WRAP, GL_KEEP, GL_DECR_WRAP);
+        break;
     case StencilMode::Unshadowed:
         // Passes where reference >= stored, as the other API words it.
         glStencilFunc(GL_GEQUAL, 8, 0xFF);

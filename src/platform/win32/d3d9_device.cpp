@@ -90,6 +90,10 @@ bool restoreDefaultPool(void*) {
     d3d.device->SetViewport(&d3d.viewport);
     d3d.device->SetTransform(D3DTS_VIEW, &d3d.view);
     d3d.device->SetTransform(D3DTS_PROJECTION, &d3d.projection);
+    if (d3d.scissor) {
+        d3d.device->SetScissorRect(&d3d.scissorRect);
+        d3d.device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+    }
     selectStream();
     return true;
 }
@@ -385,9 +389,36 @@ void clearFrame(std::uint32_t colour, float depth, int stencil) {
     // Clear ignores the viewport only when it covers the whole buffer.
     D3DVIEWPORT9 full{0, 0, static_cast<DWORD>(d3d.width), static_cast<DWORD>(d3d.height), 0.0f, 1.0f};
     d3d.device->SetViewport(&full);
+    // Direct3D clears only inside an active scissor rectangle; this clear is of the whole frame.
+    if (d3d.scissor) d3d.device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
     d3d.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, colour, depth,
                       static_cast<DWORD>(stencil));
+    if (d3d.scissor) d3d.device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
     d3d.device->SetViewport(&d3d.viewport);
+}
+
+void clearStencil(int stencil) {
+    D3dNearestRounding rounding;
+    if (!d3d.device || d3d.failed) return;
+    D3DVIEWPORT9 full{0, 0, static_cast<DWORD>(d3d.width), static_cast<DWORD>(d3d.height), 0.0f, 1.0f};
+    d3d.device->SetViewport(&full);
+    d3d.device->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, static_cast<DWORD>(stencil));
+    d3d.device->SetViewport(&d3d.viewport);
+}
+
+// Rows count from the top, as the renderer gives them.
+void setScissor(int x, int y, int width, int height) {
+    if (!d3d.device) return;
+    d3d.scissorRect = RECT{x, y, x + width, y + height};
+    d3d.scissor = true;
+    d3d.device->SetScissorRect(&d3d.scissorRect);
+    d3d.device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+}
+
+void clearScissor() {
+    if (!d3d.device) return;
+    d3d.scissor = false;
+    d3d.device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
 }
 
 void presentFrame() {

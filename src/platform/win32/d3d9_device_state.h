@@ -35,6 +35,8 @@ struct D3dDeviceState {
     bool failed = false;  // the device could not be recovered
     D3DVIEWPORT9 viewport{};
     D3DMATRIX view{}, projection{};
+    bool scissor = false;  // a reset turns the test off: restored with the other states
+    RECT scissorRect{};
 };
 
 extern D3dDeviceState d3d;

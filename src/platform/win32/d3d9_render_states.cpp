@@ -1,6 +1,6 @@
 // The render states of render/render_states.h on Direct3D 9's fixed
-// function: texture stages, texture factor, sampler states, one-sided
-// stencil.
+// function: texture stages, texture factor, sampler states, one- and
+// two-sided stencil.
 #include "platform/win32/d3d9_device_state.h"
 
 #include "render/render_states.h"
@@ -102,6 +102,16 @@ void setStencil(StencilMode mode) {
     case StencilMode::Reset: fail = depthFail = pass = D3DSTENCILOP_REPLACE; break;
     case StencilMode::CountFront: fail = pass = D3DSTENCILOP_INCR; break;
     case StencilMode::CountBack: fail = pass = D3DSTENCILOP_DECR; break;
+    case StencilMode::CountBoth:
+        // Two-sided stencil: clockwise triangles take the ordinary ops and
+        // count down, counter-clockwise ones count up, in one draw.
+        state(D3DRS_TWOSIDEDSTENCILMODE, TRUE);
+        state(D3DRS_CCW_STENCILFUNC, D3DCMP_ALWAYS);
+        state(D3DRS_CCW_STENCILFAIL, D3DSTENCILOP_INCR);
+        state(D3DRS_CCW_STENCILZFAIL, D3DSTENCILOP_KEEP);
+        state(D3DRS_CCW_STENCILPASS, D3DSTENCILOP_INCR);
+        fail = pass = D3DSTENCILOP_DECR;
+        break;
     case StencilMode::Unshadowed: func = D3DCMP_GREATEREQUAL; break;
     case StencilMode::Off: break;
     }

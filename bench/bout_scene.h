@@ -1,0 +1,19 @@
+#pragma once
+// The bout-like scenes the physics benchmarks step: the fixed default ring
+// and two jointed figures, laid out but not yet stepped.
+#include "physics/world.h"
+
+constexpr int benchFigureParts = 15;
+constexpr int benchFigureLinks = 14;
+constexpr int settleSteps = 400;
+
+// Empties the world and its hooks.
+void resetBenchWorld();
+// The two figures fall onto each other into a heap; debris adds loose boxes.
+void layOutHeap(int debris);
+// The two figures upright on the mound, well apart.
+void layOutFiguresApart();
+// Steps the laid-out scene until the heap has come to rest.
+void settleScene();
+// Index in world.bodies of the scene's first figure part.
+int firstFigureBody();

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "physics/world.h"
+#include "render/device.h"
+#include "render/volume_bounds.h"
+
+namespace {
+
+constexpr int screenW = 640, screenH = 360;
+
+struct Pixel {
+    double x, y;
+    bool inFront;
+};
+
+// The same row-vector projection the device draws with, written out here.
+Pixel project(Vec3 p) {
+    const Matrix4& v = currentView();
+    const Matrix4& q = currentProjection();
+    double view[4], clip[4];
+    for (int j = 0; j < 4; ++j) view[j] = p.x * v.m[j] + p.y * v.m[4 + j] + p.z * v.m[8 + j] + v.m[12 + j];
+    for (int j = 0; j < 4; ++j) clip[j] = view[0] * q.m[j] + view[1] * q.m[4 + j] + view[2] * q.m[8 + j] + view[3] * q.m[12 + j];
+    return Pixel{(clip[0] / clip[3] + 1) / 2 * screenW, (1 - clip[1] / clip[3]) / 2 * screenH, clip[3] > 0.1};
+}
+
+bool inside(const ScreenRect& r, Pixel p) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
+
+void look(Vec3 from, Vec3 at) {
+    Vec3 forward = normalized(sub(at, from));
+    Vec3 right = normalized(cross(Vec3{0, 1, 0}, forward));
+    Mat3 r;
+    setRow(r, 0, right);
+    setRow(r, 1, cross(forward, right));
+    setRow(r, 2, forward);
+    aspectRatio = static_cast<float>(screenW) / screenH;
+    setProjection();
+    setViewFromCamera(r, from);
+    findOccluders(from);
+}
+
+ScreenRect boundsOf(Vec3 a, Vec3 b, Vec3 c) {
+    ShadowVertex t[3] = {{a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z}};
+    return volumeBounds(t, 1, screenW, screenH);
+}
+
+class VolumeBoundsTest : public ::testing::Test {
+protected:
+    // A fixed slab 1200 wide with its top at y = 0, and a loose box above
+    // it that must never count as an occluder.
+    void SetUp() override {
+        clearBodies();
+        makeFixed(*createBox(600, -2, 600, 0, -2, 0, 0, 0.125f));
+        createBox(20, -1, 20, 0, 10, 30, 0, 0.125f);
+    }
+    void TearDown() override { clearBodies(); }
+};
+
+const Vec3 eye{0, 20, -50};
+const Vec3 target{0, 0, 0};
+
+}  // namespace
+
+TEST_F(VolumeBoundsTest, WhatTheTopFaceHidesIsLeftOut) {
+    look(eye, target);
+    // Wholly below the slab's top, seen through it: no pixel can change.
+    EXPECT_TRUE(isEmpty(boundsOf({-5, -4, 0}, {5, -4, 0}, {0, -8, 10})));
+    // Reaching up through the top: the part above stays, the deep end is cut.
+    ScreenRect r = boundsOf({0, 3, 0}, {2, 3, 0}, {1, -30, 20});
+    ASSERT_FALSE(isEmpty(r));
+    EXPECT_TRUE(inside(r, project({0, 3, 0})));
+    EXPECT_TRUE(inside(r, project({2, 3, 0})));
+    EXPECT_TRUE(inside(r, project({1, -0.5f, 2.12f}))) << "the part just under the top is not certain to be hidden";
+    EXPECT_FALSE(inside(r, project({1, -30, 20})));
+}
+
+TEST_F(VolumeBoundsTest, NothingIsLeftOutThatCouldShow) {
+    struct Case {
+        const char* what;
+        Vec3 from;
+        Vec3 a, b, c;
+    };
+    const Case cases[] = {
+        {"eye below the top", {0, -1, -50}, {-5, -4, 0}, {5, -4, 0}, {0, -8, 10}},
+        {"seen past the slab's edge", {0, 20, -700}, {-5, -4, -640}, {5, -4, -640}, {0, -8, -635}},
+        {"under a loose body only", {0, 20, -50}, {-5, 7, 44}, {5, 7, 44}, {0, 6, 48}},
+        {"beyond the trusted depth", {0, 20, -50}, {-5, -4, 500}, {5, -4, 500}, {0, -8, 510}},
+    };
+    for (const Case& c : cases) {
+        look(c.from, target);
+        ScreenRect r = boundsOf(c.a, c.b, c.c);
+        for (Vec3 p : {c.a, c.b, c.c}) {
+            Pixel px = project(p);
+            bool onScreen = px.inFront && px.x >= 0 && px.x <= screenW && px.y >= 0 && px.y <= screenH;
+            if (onScreen) EXPECT_TRUE(inside(r, px)) << c.what;
+        }
+    }
+}
+
+TEST_F(VolumeBoundsTest, PartsBehindTheEyeAreCutNotProjected) {
+    look(eye, target);
+    // One corner behind the eye: the rectangle still holds the visible corners.
+    ScreenRect r = boundsOf({-3, 10, 0}, {3, 10, 0}, {0, 10, -80});
+    ASSERT_FALSE(isEmpty(r));
+    EXPECT_TRUE(inside(r, project({-3, 10, 0})));
+    EXPECT_TRUE(inside(r, project({3, 10, 0})));
+    EXPECT_GE(r.x, 0);
+    EXPECT_LE(r.x + r.width, screenW);
+    EXPECT_GE(r.y, 0);
+    EXPECT_LE(r.y + r.height, screenH);
+    // Wholly behind the eye: nothing.
+    EXPECT_TRUE(isEmpty(boundsOf({-3, 10, -60}, {3, 10, -60}, {0, 12, -70})));
+}
