@@ -89,10 +89,29 @@ ran=$(readlink -f "/proc/$hack/exe")
 [ "$ran" = "$work/bin/kelvanto" ] || [ "$ran" = "$bin" ] ||
   fail "xscreensaver ran $ran, not the binary under test (an installed package comes first on its PATH)"
 
+# xscreensaver's helper that started the hack (xscreensaver-gfx) is what
+# sends it SIGTERM when the daemon stops that helper. On a loaded machine
+# the helper can take its time, which is no fault of the hack: the hack
+# must be gone within 2 s of deactivation, or, when the helper itself was
+# still there then, within 2 s of the helper going.
+helper=$(awk '{ print $4 }' "/proc/$hack/stat")
 run_as_user xscreensaver-command -deactivate > /dev/null
-gone=""
-for _ in $(seq 20); do running "$hack" || { gone=1; break; }; sleep 0.1; done
-[ -n "$gone" ] || { tail -n 5 "$work/xscreensaver.log" >&2; fail "the hack still runs 2 s after deactivation"; }
+gone_within() {  # gone_within TENTHS: the hack ended within that time
+  for _ in $(seq "$1"); do running "$hack" || return 0; sleep 0.1; done
+  return 1
+}
+if ! gone_within 20; then
+  if running "$helper"; then
+    echo "xscreensaver's helper $helper is still running 2 s after deactivation; waiting for it" >&2
+    for _ in $(seq 100); do running "$helper" || break; sleep 0.1; done
+    running "$helper" && fail "xscreensaver's helper did not stop in 12 s"
+    gone_within 20 || fail "the hack still runs 2 s after xscreensaver's helper stopped"
+  else
+    tail -n 5 "$work/xscreensaver.log" >&2
+    grep -E '^(State|SigBlk|SigIgn|SigPnd|ShdPnd)' "/proc/$hack/status" >&2 || true
+    fail "the hack still runs 2 s after deactivation"
+  fi
+fi
 run_as_user xscreensaver-command -exit > /dev/null 2>&1 || true
 
 # xscreensaver's preview: "--root --window-id ID" into a window it resizes.
