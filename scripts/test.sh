@@ -35,7 +35,12 @@ if command -v clang++ > /dev/null && ls fuzz/*.cpp > /dev/null 2>&1; then
   targets=()
   for source in fuzz/*.cpp; do targets+=("fuzz_$(basename "$source" .cpp)"); done
   cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"
-  seconds="${FUZZ_SECONDS:-60}"
+  # A minute each where the cores run them side by side; half that on a
+  # two-core machine, where they take turns and the whole suite must stay
+  # within its half hour.
+  default_seconds=60
+  [ "$jobs" -ge 4 ] || default_seconds=30
+  seconds="${FUZZ_SECONDS:-$default_seconds}"
   pids=()
   for target in build-fuzz/fuzz/fuzz_*; do
     name=$(basename "$target")
