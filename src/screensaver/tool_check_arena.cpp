@@ -8,6 +8,7 @@
 #include "arena/script_error_text.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
+#include "screensaver/json_text.h"
 #include "screensaver/number_text.h"
 #include "screensaver/tools.h"
 #include "shell/fpu.h"
@@ -26,24 +27,6 @@ std::string number(float f) {
 }
 
 std::string vector(Vec3 v) { return "[" + number(v.x) + "," + number(v.y) + "," + number(v.z) + "]"; }
-
-std::string jsonString(const char* s) {
-    std::string out = "\"";
-    for (; *s; ++s) {
-        unsigned char c = static_cast<unsigned char>(*s);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 void printPlain() {
     for (int i = 0; i < world.bodyCount; ++i) {

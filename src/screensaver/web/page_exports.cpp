@@ -11,6 +11,7 @@
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "platform/value_store.h"
+#include "screensaver/json_text.h"
 #include "screensaver/simulation_run.h"
 #include "screensaver/web/page_mod.h"
 #include "screensaver/web/page_show.h"
@@ -25,24 +26,6 @@ constexpr double maxSimulateTicks = 3.0e7;
 
 const char* scriptError = nullptr;
 void keepScriptError(const char* message) { scriptError = message; }
-
-std::string jsonString(const char* s) {
-    std::string out = "\"";
-    for (; *s; ++s) {
-        unsigned char c = static_cast<unsigned char>(*s);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 // The stored record into the edited one. Loading applies it as well, and
 // the running show keeps what it started with (the address's overrides,
