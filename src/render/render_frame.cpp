@@ -19,6 +19,11 @@ namespace {
 // The triangles of the current light, grouped by material.
 SceneVertex sortedTriangles[3 * maxLightTriangles];
 
+// The shadow triangles that can pass the depth test, bodies in order, and
+// which of the light's triangles those are.
+ShadowVertex drawnShadow[3 * maxLightTriangles];
+bool shadowMayShow[maxLightTriangles];
+
 // The sorted triangles of each material that face the viewer.
 int visibleTriangles[materialCount];
 int visibleStart[materialCount];
@@ -80,7 +85,6 @@ void sortVisibleByMaterial(Vec3 eye) {
 
 void uploadLightGeometry() {
     sortVisibleByMaterial(camera.position);
-    writeShadowVertices(lightGeometry.shadow, 3 * lightGeometry.shadowTriangleCount);
     writeSceneVertices(sortedTriangles, 3 * visibleCount);
 }
 
@@ -120,11 +124,31 @@ void volumePasses(bool shadows) {
     useStages(StageSetup::PositionOnly, 0, false);
     setCulling(CullMode::None);
     if (!boundVolumes()) {
+        writeShadowVertices(lightGeometry.shadow, 3 * lightGeometry.shadowTriangleCount);
         drawTriangles(0, 3 * lightGeometry.shadowTriangleCount);
         stencilTouched = ScreenRect{0, 0, deviceWidth, deviceHeight};
         setCulling(CullMode::CounterClockwise);
         return;
     }
+    // Bounds first, leaving out the triangles that cannot show; then one
+    // upload of the rest and the draws, in the same order.
+    ScreenRect rects[maxVolumeRanges];
+    VolumeRange drawn[maxVolumeRanges];
+    int drawnCount = 0;
+    for (int i = 0; i < lightGeometry.volumeCount; ++i) {
+        const VolumeRange& v = lightGeometry.volumes[i];
+        const ShadowVertex* from = lightGeometry.shadow + 3 * v.first;
+        rects[i] = volumeBounds(from, v.count, deviceWidth, deviceHeight, shadowMayShow);
+        drawn[i] = VolumeRange{drawnCount, 0};
+        if (isEmpty(rects[i])) continue;
+        for (int t = 0; t < v.count; ++t) {
+            if (!shadowMayShow[t]) continue;
+            std::copy(from + 3 * t, from + 3 * t + 3, drawnShadow + 3 * drawnCount);
+            ++drawnCount;
+        }
+        drawn[i].count = drawnCount - drawn[i].first;
+    }
+    writeShadowVertices(drawnShadow, 3 * drawnCount);
     ScreenRect pending{0, 0, 0, 0};
     int first = 0, count = 0;
     auto flush = [&]() {
@@ -134,9 +158,9 @@ void volumePasses(bool shadows) {
         stencilTouched = unite(stencilTouched, pending);
     };
     for (int i = 0; i < lightGeometry.volumeCount; ++i) {
-        const VolumeRange& v = lightGeometry.volumes[i];
-        ScreenRect r = volumeBounds(lightGeometry.shadow + 3 * v.first, v.count, deviceWidth, deviceHeight);
-        if (isEmpty(r)) continue;
+        const VolumeRange& v = drawn[i];
+        ScreenRect r = rects[i];
+        if (isEmpty(r) || v.count == 0) continue;
         ScreenRect merged = unite(pending, r);
         if (!isEmpty(pending) && area(merged) <= area(pending) + area(r) + mergeSlack) {
             pending = merged;

@@ -134,8 +134,9 @@ struct Bounds {
 };
 
 // What is left of one triangle once the parts hidden by each occluder,
-// lowest first, are cut away, projected into the bounds.
-void addTriangle(Bounds& bounds, const ShadowVertex* v, int width, int height) {
+// lowest first, are cut away, projected into the bounds. False when nothing
+// is left.
+bool addTriangle(Bounds& bounds, const ShadowVertex* v, int width, int height) {
     Point poly[maxPolygon], lower[maxPolygon], upper[maxPolygon];
     int n = 3;
     for (int k = 0; k < 3; ++k) poly[k] = Point{v[k].x, v[k].y, v[k].z};
@@ -168,7 +169,7 @@ void addTriangle(Bounds& bounds, const ShadowVertex* v, int width, int height) {
         // The cut point itself may come out a hair nearer.
         if (!(c[3] > 0.5 * nearestDepth)) {
             bounds.whole = true;
-            return;
+            return true;
         }
         double x = (c[0] / c[3] + 1) / 2 * width, y = (1 - c[1] / c[3]) / 2 * height;
         bounds.x0 = std::min(bounds.x0, x);
@@ -176,6 +177,7 @@ void addTriangle(Bounds& bounds, const ShadowVertex* v, int width, int height) {
         bounds.y0 = std::min(bounds.y0, y);
         bounds.y1 = std::max(bounds.y1, y);
     }
+    return m > 0;
 }
 
 int clampTo(double v, int high) { return v < 0 ? 0 : v > high ? high : static_cast<int>(v); }
@@ -222,9 +224,15 @@ void findOccluders(Vec3 eye) {
     std::sort(occluders, occluders + occluderCount, [](const Occluder& x, const Occluder& y) { return x.height < y.height; });
 }
 
-ScreenRect volumeBounds(const ShadowVertex* triangles, int triangleCount, int width, int height) {
+ScreenRect volumeBounds(const ShadowVertex* triangles, int triangleCount, int width, int height, bool* mayShow) {
     Bounds bounds;
-    for (int i = 0; i < triangleCount && !bounds.whole; ++i) addTriangle(bounds, triangles + 3 * i, width, height);
+    int i = 0;
+    for (; i < triangleCount && !bounds.whole; ++i) {
+        bool left = addTriangle(bounds, triangles + 3 * i, width, height);
+        if (mayShow) mayShow[i] = left;
+    }
+    // The whole screen: the rest are not looked at, so they are kept.
+    if (mayShow) std::fill(mayShow + i, mayShow + triangleCount, true);
     if (bounds.whole) return ScreenRect{0, 0, width, height};
     if (bounds.x0 > bounds.x1) return ScreenRect{0, 0, 0, 0};
     int x0 = clampTo(std::floor(bounds.x0 - padPixels), width), x1 = clampTo(std::ceil(bounds.x1 + padPixels), width);
