@@ -1,5 +1,8 @@
 #include "render/render_frame.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "physics/world.h"
 #include "render/camera.h"
 #include "render/device.h"
@@ -16,6 +19,16 @@ namespace {
 // The triangles of the current light, grouped by material.
 SceneVertex sortedTriangles[3 * maxLightTriangles];
 
+// The shadow triangles that can pass the depth test, bodies in order, and
+// which of the light's triangles those are.
+ShadowVertex drawnShadow[3 * maxLightTriangles];
+bool shadowMayShow[maxLightTriangles];
+
+// The sorted triangles of each material that face the viewer.
+int visibleTriangles[materialCount];
+int visibleStart[materialCount];
+int visibleCount;
+
 // Where the last light's volumes may have changed the stencil: the next
 // light only has to clear that.
 ScreenRect stencilTouched;
@@ -23,6 +36,12 @@ ScreenRect stencilTouched;
 // Merged draws may cover this many pixels more than their parts, to save
 // the cost of a draw.
 constexpr long mergeSlack = 64 * 64;
+
+// Below this many pixels, filling whole volumes costs less than finding
+// their rectangles: the rectangles only save fill, they never change a pixel.
+constexpr long boundedVolumePixels = 320 * 240;
+
+bool boundVolumes() { return static_cast<long>(deviceWidth) * deviceHeight >= boundedVolumePixels; }
 
 void setBaseState() {
     setBlending(BlendMode::Off);
@@ -33,10 +52,40 @@ void setBaseState() {
     setSamplerStates();
 }
 
-void uploadLightGeometry() {
+// Clearly facing away from the eye: every scene pass culls such a triangle,
+// so it never reaches a pixel. Edge-on ones are kept, whatever the rounding
+// of the driver's own winding test makes of them.
+bool facesAway(const SceneVertex* v, Vec3 eye) {
+    double ax = v[1].x - v[0].x, ay = v[1].y - v[0].y, az = v[1].z - v[0].z;
+    double bx = v[2].x - v[0].x, by = v[2].y - v[0].y, bz = v[2].z - v[0].z;
+    double nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
+    double ex = eye.x - v[0].x, ey = eye.y - v[0].y, ez = eye.z - v[0].z;
+    double side = nx * ex + ny * ey + nz * ez;
+    double scale = std::sqrt((nx * nx + ny * ny + nz * nz) * (ex * ex + ey * ey + ez * ez));
+    return side < -1e-3 * scale;
+}
+
+// Grouped by material, order kept within a material, without the triangles
+// no pass can draw: the driver then transforms and sets up only the others.
+void sortVisibleByMaterial(Vec3 eye) {
     sortByMaterial(lightGeometry, sortedTriangles);
-    writeShadowVertices(lightGeometry.shadow, 3 * lightGeometry.shadowTriangleCount);
-    writeSceneVertices(sortedTriangles, 3 * lightGeometry.triangleCount);
+    visibleCount = 0;
+    for (int k = 0; k < materialCount; ++k) {
+        visibleStart[k] = visibleCount;
+        int first = lightGeometry.materialStart[k];
+        for (int i = first; i < first + lightGeometry.materialTriangles[k]; ++i) {
+            const SceneVertex* v = sortedTriangles + 3 * i;
+            if (facesAway(v, eye)) continue;
+            if (visibleCount != i) std::copy(v, v + 3, sortedTriangles + 3 * visibleCount);
+            ++visibleCount;
+        }
+        visibleTriangles[k] = visibleCount - visibleStart[k];
+    }
+}
+
+void uploadLightGeometry() {
+    sortVisibleByMaterial(camera.position);
+    writeSceneVertices(sortedTriangles, 3 * visibleCount);
 }
 
 // The stencil starts every light at 8 (unshadowed): the frame's clear sets
@@ -57,7 +106,7 @@ void ambientPass(bool first, bool shadows) {
     setStencil(StencilMode::Off);
     setDepthState(true, true);
     useStages(StageSetup::TextureFactor, ambientColour, false);
-    drawTriangles(0, 3 * lightGeometry.triangleCount);
+    drawTriangles(0, 3 * visibleCount);
 }
 
 // Volume sides facing the viewer count up, those facing away count down: a
@@ -74,6 +123,32 @@ void volumePasses(bool shadows) {
     useShadowFormat();
     useStages(StageSetup::PositionOnly, 0, false);
     setCulling(CullMode::None);
+    if (!boundVolumes()) {
+        writeShadowVertices(lightGeometry.shadow, 3 * lightGeometry.shadowTriangleCount);
+        drawTriangles(0, 3 * lightGeometry.shadowTriangleCount);
+        stencilTouched = ScreenRect{0, 0, deviceWidth, deviceHeight};
+        setCulling(CullMode::CounterClockwise);
+        return;
+    }
+    // Bounds first, leaving out the triangles that cannot show; then one
+    // upload of the rest and the draws, in the same order.
+    ScreenRect rects[maxVolumeRanges];
+    VolumeRange drawn[maxVolumeRanges];
+    int drawnCount = 0;
+    for (int i = 0; i < lightGeometry.volumeCount; ++i) {
+        const VolumeRange& v = lightGeometry.volumes[i];
+        const ShadowVertex* from = lightGeometry.shadow + 3 * v.first;
+        rects[i] = volumeBounds(from, v.count, deviceWidth, deviceHeight, shadowMayShow);
+        drawn[i] = VolumeRange{drawnCount, 0};
+        if (isEmpty(rects[i])) continue;
+        for (int t = 0; t < v.count; ++t) {
+            if (!shadowMayShow[t]) continue;
+            std::copy(from + 3 * t, from + 3 * t + 3, drawnShadow + 3 * drawnCount);
+            ++drawnCount;
+        }
+        drawn[i].count = drawnCount - drawn[i].first;
+    }
+    writeShadowVertices(drawnShadow, 3 * drawnCount);
     ScreenRect pending{0, 0, 0, 0};
     int first = 0, count = 0;
     auto flush = [&]() {
@@ -83,9 +158,9 @@ void volumePasses(bool shadows) {
         stencilTouched = unite(stencilTouched, pending);
     };
     for (int i = 0; i < lightGeometry.volumeCount; ++i) {
-        const VolumeRange& v = lightGeometry.volumes[i];
-        ScreenRect r = volumeBounds(lightGeometry.shadow + 3 * v.first, v.count, deviceWidth, deviceHeight);
-        if (isEmpty(r)) continue;
+        const VolumeRange& v = drawn[i];
+        ScreenRect r = rects[i];
+        if (isEmpty(r) || v.count == 0) continue;
         ScreenRect merged = unite(pending, r);
         if (!isEmpty(pending) && area(merged) <= area(pending) + area(r) + mergeSlack) {
             pending = merged;
@@ -106,12 +181,12 @@ void lightPass(bool shadows, std::uint32_t colour) {
     useSceneFormat();
     setStencil(shadows ? StencilMode::Unshadowed : StencilMode::Off);
     for (int k = 0; k < materialCount; ++k) {
-        int count = lightGeometry.materialTriangles[k];
+        int count = visibleTriangles[k];
         if (count == 0) continue;
         TextureHandle normalMap = normalMapOf(k);
         bindTexture(0, normalMap);
         useStages(StageSetup::DotProductLight, colour, normalMap != 0);
-        drawTriangles(3 * lightGeometry.materialStart[k], 3 * count);
+        drawTriangles(3 * visibleStart[k], 3 * count);
     }
 }
 
@@ -133,12 +208,12 @@ void colourPass(std::uint32_t fade) {
     setBlending(BlendMode::DoubleModulate);
     useSceneFormat();
     for (int k = 0; k < materialCount; ++k) {
-        int count = lightGeometry.materialTriangles[k];
+        int count = visibleTriangles[k];
         if (count == 0) continue;
         TextureHandle colourTexture = colourTextureOf(k);
         bindTexture(0, colourTexture);
         useStages(StageSetup::TextureModulate, fade, colourTexture != 0);
-        drawTriangles(3 * lightGeometry.materialStart[k], 3 * count);
+        drawTriangles(3 * visibleStart[k], 3 * count);
     }
 }
 
@@ -153,7 +228,7 @@ FrameLighting currentFrameLighting() {
 void drawFrame(const FrameLighting& lighting) {
     setBaseState();
     setViewFromCamera(camera.orientation, camera.position);
-    if (lighting.shadowsEnabled) findOccluders(camera.position);
+    if (lighting.shadowsEnabled && boundVolumes()) findOccluders(camera.position);
     clearFrame(clearColour(lighting.fadeColour), 1.0f, 8);
     for (int i = 0; i < lighting.lightCount; ++i) drawLight(i, lighting, i == 0);
     colourPass(lighting.fadeColour);

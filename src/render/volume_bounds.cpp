@@ -33,6 +33,9 @@ struct Occluder {
     double x[maxOccluderCorners], z[maxOccluderCorners];
     int count;
     double area;  // signed, in x-z
+    // Edge i runs from corner i to the next: its direction and length,
+    // worked out once instead of for every point tested.
+    double ex[maxOccluderCorners], ez[maxOccluderCorners], length[maxOccluderCorners];
 };
 
 Occluder occluders[maxOccluders];
@@ -68,18 +71,20 @@ bool levelTopFace(const Body& b, const Face& f, Occluder* out) {
     out->count = f.cornerCount;
     out->height = low;
     out->area = signedArea(*out);
+    for (int i = 0; i < out->count; ++i) {
+        int j = (i + 1) % out->count;
+        out->ex[i] = out->x[j] - out->x[i];
+        out->ez[i] = out->z[j] - out->z[i];
+        out->length[i] = std::sqrt(out->ex[i] * out->ex[i] + out->ez[i] * out->ez[i]);
+    }
     return std::fabs(out->area) >= minOccluderArea && eyePoint.y > high + hiddenDepth;
 }
 
 // Inside the face and at least insideMargin from every edge.
 bool wellInside(const Occluder& o, double x, double z) {
     double sign = o.area > 0 ? 1.0 : -1.0;
-    for (int i = 0; i < o.count; ++i) {
-        int j = (i + 1) % o.count;
-        double ex = o.x[j] - o.x[i], ez = o.z[j] - o.z[i];
-        double length = std::sqrt(ex * ex + ez * ez);
-        if (sign * (ex * (z - o.z[i]) - ez * (x - o.x[i])) < insideMargin * length) return false;
-    }
+    for (int i = 0; i < o.count; ++i)
+        if (sign * (o.ex[i] * (z - o.z[i]) - o.ez[i] * (x - o.x[i])) < insideMargin * o.length[i]) return false;
     return true;
 }
 
@@ -88,15 +93,18 @@ void clipSpace(const Point& p, double* c) {
         c[j] = p.x * viewProjection[j] + p.y * viewProjection[4 + j] + p.z * viewProjection[8 + j] + viewProjection[12 + j];
 }
 
+// The w of clipSpace alone, by the same sums.
+double clipW(const Point& p) {
+    return p.x * viewProjection[3] + p.y * viewProjection[7] + p.z * viewProjection[11] + viewProjection[15];
+}
+
 // Every point of the convex polygon is hidden by the face: its corners are,
 // and the sight lines from the eye through a convex polygon below the face
 // cross the face in the convex hull of the corners' crossings.
 bool hiddenBy(const Occluder& o, const Point* poly, int n) {
     for (int i = 0; i < n; ++i) {
         const Point& p = poly[i];
-        double c[4];
-        clipSpace(p, c);
-        if (!(c[3] <= farthestDepth)) return false;
+        if (!(clipW(p) <= farthestDepth)) return false;
         double t = (eyePoint.y - o.height) / (eyePoint.y - p.y);
         if (!wellInside(o, eyePoint.x + (p.x - eyePoint.x) * t, eyePoint.z + (p.z - eyePoint.z) * t)) return false;
     }
@@ -126,8 +134,9 @@ struct Bounds {
 };
 
 // What is left of one triangle once the parts hidden by each occluder,
-// lowest first, are cut away, projected into the bounds.
-void addTriangle(Bounds& bounds, const ShadowVertex* v, int width, int height) {
+// lowest first, are cut away, projected into the bounds. False when nothing
+// is left.
+bool addTriangle(Bounds& bounds, const ShadowVertex* v, int width, int height) {
     Point poly[maxPolygon], lower[maxPolygon], upper[maxPolygon];
     int n = 3;
     for (int k = 0; k < 3; ++k) poly[k] = Point{v[k].x, v[k].y, v[k].z};
@@ -140,17 +149,17 @@ void addTriangle(Bounds& bounds, const ShadowVertex* v, int width, int height) {
     }
     // In front of the eye only; the depth of a point is affine in its position.
     Point front[maxPolygon];
+    double w[maxPolygon];
+    for (int k = 0; k < n; ++k) w[k] = clipW(poly[k]);
     int m = 0;
     for (int k = 0; k < n; ++k) {
         const Point& a = poly[k];
         const Point& b = poly[(k + 1) % n];
-        double ca[4], cb[4];
-        clipSpace(a, ca);
-        clipSpace(b, cb);
-        bool aIn = ca[3] >= nearestDepth, bIn = cb[3] >= nearestDepth;
+        double wa = w[k], wb = w[(k + 1) % n];
+        bool aIn = wa >= nearestDepth, bIn = wb >= nearestDepth;
         if (aIn) front[m++] = a;
         if (aIn != bIn) {
-            double t = (nearestDepth - ca[3]) / (cb[3] - ca[3]);
+            double t = (nearestDepth - wa) / (wb - wa);
             front[m++] = Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
         }
     }
@@ -160,7 +169,7 @@ void addTriangle(Bounds& bounds, const ShadowVertex* v, int width, int height) {
         // The cut point itself may come out a hair nearer.
         if (!(c[3] > 0.5 * nearestDepth)) {
             bounds.whole = true;
-            return;
+            return true;
         }
         double x = (c[0] / c[3] + 1) / 2 * width, y = (1 - c[1] / c[3]) / 2 * height;
         bounds.x0 = std::min(bounds.x0, x);
@@ -168,6 +177,7 @@ void addTriangle(Bounds& bounds, const ShadowVertex* v, int width, int height) {
         bounds.y0 = std::min(bounds.y0, y);
         bounds.y1 = std::max(bounds.y1, y);
     }
+    return m > 0;
 }
 
 int clampTo(double v, int high) { return v < 0 ? 0 : v > high ? high : static_cast<int>(v); }
@@ -214,9 +224,15 @@ void findOccluders(Vec3 eye) {
     std::sort(occluders, occluders + occluderCount, [](const Occluder& x, const Occluder& y) { return x.height < y.height; });
 }
 
-ScreenRect volumeBounds(const ShadowVertex* triangles, int triangleCount, int width, int height) {
+ScreenRect volumeBounds(const ShadowVertex* triangles, int triangleCount, int width, int height, bool* mayShow) {
     Bounds bounds;
-    for (int i = 0; i < triangleCount && !bounds.whole; ++i) addTriangle(bounds, triangles + 3 * i, width, height);
+    int i = 0;
+    for (; i < triangleCount && !bounds.whole; ++i) {
+        bool left = addTriangle(bounds, triangles + 3 * i, width, height);
+        if (mayShow) mayShow[i] = left;
+    }
+    // The whole screen: the rest are not looked at, so they are kept.
+    if (mayShow) std::fill(mayShow + i, mayShow + triangleCount, true);
     if (bounds.whole) return ScreenRect{0, 0, width, height};
     if (bounds.x0 > bounds.x1) return ScreenRect{0, 0, 0, 0};
     int x0 = clampTo(std::floor(bounds.x0 - padPixels), width), x1 = clampTo(std::ceil(bounds.x1 + padPixels), width);

@@ -22,5 +22,8 @@ void findOccluders(Vec3 eye);
 
 // The rectangle outside which none of the `triangleCount` shadow triangles
 // can pass the depth test, for the current view and projection on a
-// width x height back buffer.
-ScreenRect volumeBounds(const ShadowVertex* triangles, int triangleCount, int width, int height);
+// width x height back buffer. With `mayShow`, also says per triangle
+// whether any of it can pass the depth test: a triangle wholly hidden, or
+// wholly behind the eye, can be left out of the draw.
+ScreenRect volumeBounds(const ShadowVertex* triangles, int triangleCount, int width, int height,
+                        bool* mayShow = nullptr);

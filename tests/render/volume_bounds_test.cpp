@@ -110,3 +110,25 @@ TEST_F(VolumeBoundsTest, PartsBehindTheEyeAreCutNotProjected) {
     // Wholly behind the eye: nothing.
     EXPECT_TRUE(isEmpty(boundsOf({-3, 10, -60}, {3, 10, -60}, {0, 12, -70})));
 }
+
+TEST_F(VolumeBoundsTest, OnlyTrianglesThatCanShowAreKeptForTheDraw) {
+    look(eye, target);
+    const ShadowVertex t[4][3] = {
+        {{-5, -4, 0}, {5, -4, 0}, {0, -8, 10}},        // under the top
+        {{0, 3, 0}, {2, 3, 0}, {1, -30, 20}},          // through the top
+        {{-3, 10, -60}, {3, 10, -60}, {0, 12, -70}},   // behind the eye
+        {{-5, 7, 44}, {5, 7, 44}, {0, 6, 48}},         // above it all
+    };
+    bool mayShow[4] = {true, false, true, false};
+    ScreenRect all = volumeBounds(&t[0][0], 4, screenW, screenH, mayShow);
+    const bool expected[4] = {false, true, false, true};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(mayShow[i], expected[i]) << i;
+        EXPECT_EQ(mayShow[i], !isEmpty(volumeBounds(t[i], 1, screenW, screenH))) << i;
+    }
+    ScreenRect shown = unite(volumeBounds(t[1], 1, screenW, screenH), volumeBounds(t[3], 1, screenW, screenH));
+    EXPECT_EQ(all.x, shown.x);
+    EXPECT_EQ(all.width, shown.width);
+    EXPECT_EQ(all.y, shown.y);
+    EXPECT_EQ(all.height, shown.height);
+}
