@@ -70,7 +70,7 @@ done
 # window must still open and draw.
 source "$here/lib/xvfb.sh"
 start_xvfb 320x240x24
-trap 'kill $(jobs -p) 2> /dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2> /dev/null || true; stop_xvfb; rm -rf "$work" || true' EXIT
 host_run_draws() {
   "$kelvanto" --window 320x240 2> "$work/host-err" &
   local saver=$!

@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/xvfb.sh"
 start_xvfb
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2> /dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2> /dev/null || true; stop_xvfb; rm -rf "$work" || true' EXIT
 export XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy
 
 fail() { echo "FAIL: $*"; exit 1; }

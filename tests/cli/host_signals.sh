@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/xvfb.sh"
 start_xvfb 1280x720x24
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2> /dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2> /dev/null || true; stop_xvfb; rm -rf "$work" || true' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 fail() { echo "FAIL: $*" >&2; exit 1; }
 printf 'addbox(vec(1,1,1),vec(0,5,0),4,0);\nx = ;\n' > "$work/broken.kvd"

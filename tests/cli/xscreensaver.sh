@@ -20,7 +20,7 @@ source "$here/lib/xvfb.sh"
 start_xvfb 640x360x24
 work=$(mktemp -d)
 chmod 755 "$work"
-trap 'kill $(jobs -p) 2> /dev/null || true; stop_xvfb; rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2> /dev/null || true; stop_xvfb; rm -rf "$work" || true' EXIT
 
 # The README's programs line, as a user would paste it.
 programs=$(grep -m 1 -E '^[[:space:]]+GL:[[:space:]]+kelvanto' "$source_dir/README.md") ||

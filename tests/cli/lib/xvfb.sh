@@ -17,4 +17,12 @@ start_xvfb() {
   export DISPLAY=":$(head -n 1 "$fd_file")"
   rm -f "$fd_file"
 }
-stop_xvfb() { [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2> /dev/null; wait "$xvfb_pid" 2> /dev/null || true; }
+# Never fails: an EXIT trap that killed every job first may find the
+# server gone already, and under set -e a failing kill there would turn a
+# passing test into a failed one.
+stop_xvfb() {
+  if [ -n "${xvfb_pid:-}" ]; then
+    kill "$xvfb_pid" 2> /dev/null || true
+    wait "$xvfb_pid" 2> /dev/null || true
+  fi
+}
