@@ -3,8 +3,9 @@
 # benchmark program: the two figures in a heap on the ring, and the two
 # figures standing apart. Repetitions of the four benchmarks run in random
 # interleaved order, so a change in the machine's load hits both engines
-# alike; the medians are compared. The last line is the heap ratio
-# (ours / Bullet, below 1 when ours is faster).
+# alike; the medians are compared. The last line is the heap scene: our
+# time, Bullet's and their ratio, ending with the ratio (ours / Bullet,
+# below 1 when ours is faster).
 #   scripts/bench-physics.sh [repetitions]   (default 9)
 # BENCH_CPU=n pins the run to that processor.
 set -euo pipefail
@@ -31,13 +32,11 @@ import json, statistics, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 def pick(name, key):
     return [r[key] for r in runs if r["run_name"] == name and r["run_type"] == "iteration"]
-ratios = {}
-for scene, label in (("StepRingWithFigures", "heap"), ("StepFiguresApart", "two figures apart")):
+# The heap last: the last line is its two times and their ratio.
+for scene, label in (("StepFiguresApart", "two figures apart"), ("StepRingWithFigures", "heap")):
     ours = statistics.median(pick("BM_" + scene, "cpu_time"))
     bullet = statistics.median(pick("BM_Bullet" + scene, "cpu_time"))
     contacts = pick("BM_" + scene, "contacts")[0]
     bullet_contacts = pick("BM_Bullet" + scene, "contacts")[0]
-    ratios[label] = ours / bullet
     print(f"{label}: ours {ours:.1f} us ({contacts:.0f} contacts), Bullet {bullet:.1f} us ({bullet_contacts:.0f} contacts), ratio {ours / bullet:.2f}")
-print(f"{ratios['heap']:.2f}")
 EOF
