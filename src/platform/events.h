@@ -24,3 +24,12 @@ void requestEventLoopEnd();
 // The mouse rule alone: true when (x, y) is farther than the threshold from
 // (firstX, firstY) along either axis.
 bool mouseMovedAway(int firstX, int firstY, int x, int y);
+
+// Where the mouse first was in a run of the rule.
+struct MouseWatch {
+    bool haveFirst = false;
+    int firstX = 0, firstY = 0;
+};
+// The first position seen becomes where the mouse was (false); afterwards
+// true when (x, y) has moved away from it.
+bool mouseLeft(MouseWatch& watch, int x, int y);

@@ -13,8 +13,7 @@ namespace {
 
 struct EventRuleState {
     EndRule rule = EndRule::EscapeOrClose;
-    bool haveFirstMouse = false;
-    int firstX = 0, firstY = 0;
+    MouseWatch mouse;
 };
 
 EventRuleState ruleState;
@@ -43,15 +42,7 @@ void pointerPosition(int* x, int* y) {
     SDL_GetGlobalMouseState(x, y);
 }
 
-bool mouseEnds(int x, int y) {
-    if (!ruleState.haveFirstMouse) {
-        ruleState.haveFirstMouse = true;
-        ruleState.firstX = x;
-        ruleState.firstY = y;
-        return false;
-    }
-    return mouseMovedAway(ruleState.firstX, ruleState.firstY, x, y);
-}
+bool mouseEnds(int x, int y) { return mouseLeft(ruleState.mouse, x, y); }
 
 bool eventEnds(const SDL_Event& event) {
     if (event.type == SDL_QUIT) return true;

@@ -9,23 +9,14 @@ namespace {
 
 struct EventRuleState {
     EndRule rule = EndRule::EscapeOrClose;
-    bool haveFirstMouse = false;
-    int firstX = 0, firstY = 0;
+    MouseWatch mouse;
 };
 
 EventRuleState ruleState;
 // Set from other threads (the end-signal watcher); the pump reads it.
 std::atomic<bool> endFromOutside{false};
 
-bool mouseEnds(int x, int y) {
-    if (!ruleState.haveFirstMouse) {
-        ruleState.haveFirstMouse = true;
-        ruleState.firstX = x;
-        ruleState.firstY = y;
-        return false;
-    }
-    return mouseMovedAway(ruleState.firstX, ruleState.firstY, x, y);
-}
+bool mouseEnds(int x, int y) { return mouseLeft(ruleState.mouse, x, y); }
 
 bool cursorEnds() {
     POINT p;
