@@ -9,6 +9,7 @@
 
 #include "platform/effect_voices.h"
 #include "platform/music_ring.h"
+#include "platform/portable/ring_copy.h"
 
 namespace {
 
@@ -29,14 +30,7 @@ constexpr int bytesPerFrame = 4;
 
 void copyRing(std::int16_t* out, int frames) {
     std::uint64_t played = playedBytes.load(std::memory_order_acquire);
-    int at = static_cast<int>((played / bytesPerFrame) % static_cast<std::uint64_t>(ringFrames));
-    int done = 0;
-    while (done < frames) {
-        int n = frames - done < ringFrames - at ? frames - done : ringFrames - at;
-        std::memcpy(out + 2 * done, ring + 2 * at, static_cast<std::size_t>(n) * bytesPerFrame);
-        done += n;
-        at = (at + n) % ringFrames;
-    }
+    copyFromRing(ring, ringFrames, played / bytesPerFrame, out, frames);
     playedBytes.fetch_add(static_cast<std::uint64_t>(frames) * bytesPerFrame, std::memory_order_acq_rel);
 }
 

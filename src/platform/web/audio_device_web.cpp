@@ -6,6 +6,7 @@
 
 #include "platform/effect_voices.h"
 #include "platform/music_ring.h"
+#include "platform/portable/ring_copy.h"
 #include "platform/web/web_audio.h"
 
 // The device is the page's AudioWorklet (audio-worklet.js). Everything runs
@@ -24,14 +25,7 @@ constexpr int maxPumpFrames = 65536;  // more than the longest queue
 std::int16_t block[maxPumpFrames * 2];
 
 void copyRing(std::int16_t* out, int frames) {
-    int at = static_cast<int>((playedBytes / bytesPerFrame) % static_cast<std::uint64_t>(ringFrames));
-    int done = 0;
-    while (done < frames) {
-        int n = frames - done < ringFrames - at ? frames - done : ringFrames - at;
-        std::memcpy(out + 2 * done, ring + 2 * at, static_cast<std::size_t>(n) * bytesPerFrame);
-        done += n;
-        at = (at + n) % ringFrames;
-    }
+    copyFromRing(ring, ringFrames, playedBytes / bytesPerFrame, out, frames);
     playedBytes += static_cast<std::uint64_t>(frames) * bytesPerFrame;
 }
 
