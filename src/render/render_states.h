@@ -18,15 +18,12 @@ enum class BlendMode {
     AlphaOver,       // source alpha, inverse source alpha
 };
 
-// Stencil with reference 8, one-sided.
+// Stencil with reference 8.
 enum class StencilMode {
     Off,
-    Reset,       // always; replace on fail, depth-fail and pass
-    CountFront,  // always; increment (wrapping) on fail and pass, keep on depth-fail
-    CountBack,   // always; decrement (wrapping) on fail and pass, keep on depth-fail
-    // Both in one draw, for culling None: counter-clockwise triangles count
-    // as CountFront, clockwise ones as CountBack. Wrapping counts commute, so
-    // the stencil ends as after the two culled draws.
+    // The shadow-volume count, both faces in one draw with culling None:
+    // counter-clockwise triangles increment (wrapping) on fail and pass,
+    // clockwise ones decrement; depth-fail keeps.
     CountBoth,
     Unshadowed,  // drawn where 8 >= stencil; keep
 };

@@ -145,18 +145,6 @@ void setStencil(StencilMode mode) {
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
     switch (mode) {
-    case StencilMode::Reset:
-        glStencilFunc(GL_ALWAYS, 8, 0xFF);
-        glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-        break;
-    case StencilMode::CountFront:
-        glStencilFunc(GL_ALWAYS, 8, 0xFF);
-        glStencilOp(GL_INCR_WRAP, GL_KEEP, GL_INCR_WRAP);
-        break;
-    case StencilMode::CountBack:
-        glStencilFunc(GL_ALWAYS, 8, 0xFF);
-        glStencilOp(GL_DECR_WRAP, GL_KEEP, GL_DECR_WRAP);
-        break;
     case StencilMode::CountBoth:
         glStencilFunc(GL_ALWAYS, 8, 0xFF);
         // Clockwise is the device's front face (glFrontFace(GL_CW)).

@@ -99,9 +99,6 @@ void setStencil(StencilMode mode) {
     state(D3DRS_STENCILWRITEMASK, 0xFF);
     DWORD func = D3DCMP_ALWAYS, fail = D3DSTENCILOP_KEEP, depthFail = D3DSTENCILOP_KEEP, pass = D3DSTENCILOP_KEEP;
     switch (mode) {
-    case StencilMode::Reset: fail = depthFail = pass = D3DSTENCILOP_REPLACE; break;
-    case StencilMode::CountFront: fail = pass = D3DSTENCILOP_INCR; break;
-    case StencilMode::CountBack: fail = pass = D3DSTENCILOP_DECR; break;
     case StencilMode::CountBoth:
         // Two-sided stencil: clockwise triangles take the ordinary ops and
         // count down, counter-clockwise ones count up, in one draw.
