@@ -12,7 +12,6 @@ float shadowLength = 40;
 void clearLightGeometry(LightGeometry& g) {
     g.triangleCount = 0;
     g.shadowTriangleCount = 0;
-    g.volumeCount = 0;
     g.dropped = 0;
     for (int k = 0; k < materialCount; ++k) g.materialTriangles[k] = 0;
 }
@@ -125,16 +124,7 @@ void buildLightGeometry(Vec3 lightVector) {
         // A body the physics lost to NaN is not drawn: its triangles would
         // reach the device as garbage.
         if (body.removed || !drawable(body)) continue;
-        int first = lightGeometry.shadowTriangleCount;
         addBodyGeometry(lightGeometry, body, lightVector, shadowLength);
-        int count = lightGeometry.shadowTriangleCount - first;
-        if (count == 0) continue;
-        // More bodies than ranges: the last range takes the rest.
-        if (lightGeometry.volumeCount == maxVolumeRanges) {
-            lightGeometry.volumes[maxVolumeRanges - 1].count += count;
-            continue;
-        }
-        lightGeometry.volumes[lightGeometry.volumeCount++] = VolumeRange{first, count};
     }
 }
 

@@ -18,13 +18,6 @@ struct TrianglePair {
     std::int32_t material;
 };
 
-constexpr int maxVolumeRanges = 512;
-
-// One body's shadow triangles within the shadow array.
-struct VolumeRange {
-    int first, count;
-};
-
 // Scratch reused by every light of every frame. When a frame has more
 // triangles than fit, the surplus is dropped (scene and shadow arrays
 // independently) and `dropped` counts it, so the frame still draws what fits.
@@ -34,8 +27,6 @@ struct LightGeometry {
     int triangleCount;
     ShadowVertex shadow[3 * maxLightTriangles];
     int shadowTriangleCount;
-    VolumeRange volumes[maxVolumeRanges];  // by body, in body order
-    int volumeCount;
     // Counts are ints: a single material can hold all 32768 triangles,
     // one more than a 16-bit counter holds.
     int materialTriangles[materialCount];

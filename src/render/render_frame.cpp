@@ -19,10 +19,11 @@ namespace {
 // The triangles of the current light, grouped by material.
 SceneVertex sortedTriangles[3 * maxLightTriangles];
 
-// The shadow triangles that can pass the depth test, bodies in order, and
-// which of the light's triangles those are.
+// Each shadow triangle's rectangle; then the triangles that can pass the
+// depth test, in order, with their rectangles.
+ScreenRect shadowRects[maxLightTriangles];
 ShadowVertex drawnShadow[3 * maxLightTriangles];
-bool shadowMayShow[maxLightTriangles];
+ScreenRect drawnRects[maxLightTriangles];
 
 // The sorted triangles of each material that face the viewer.
 int visibleTriangles[materialCount];
@@ -34,14 +35,16 @@ int visibleCount;
 ScreenRect stencilTouched;
 
 // Merged draws may cover this many pixels more than their parts, to save
-// the cost of a draw.
+// the cost of a draw; rectangles of neighbouring triangles mostly overlap.
 constexpr long mergeSlack = 64 * 64;
 
 // Below this many pixels, filling whole volumes costs less than finding
 // their rectangles: the rectangles only save fill, they never change a pixel.
 constexpr long boundedVolumePixels = 320 * 240;
 
-bool boundVolumes() { return static_cast<long>(deviceWidth) * deviceHeight >= boundedVolumePixels; }
+bool boundVolumes(const FrameLighting& lighting) {
+    return !lighting.wholeVolumes && static_cast<long>(deviceWidth) * deviceHeight >= boundedVolumePixels;
+}
 
 void setBaseState() {
     setBlending(BlendMode::Off);
@@ -111,19 +114,20 @@ void ambientPass(bool first, bool shadows) {
 
 // Volume sides facing the viewer count up, those facing away count down: a
 // pixel behind more front sides than back sides ends above 8, in shadow.
-// Both sides go in one draw with culling off, scissored to where they can
-// pass the depth test; bodies whose rectangles lie close together share a
-// draw.
-void volumePasses(bool shadows) {
+// Both sides go in one draw with culling off, each scissored to where it can
+// pass the depth test; runs of triangles whose rectangles lie close together
+// share a draw. A frame that lost triangles to full buffers may lack the
+// faces that hide the rest, so its volumes are filled whole.
+void volumePasses(const FrameLighting& lighting) {
     setDepthState(true, false);
     setColourWrites(false);
     stencilTouched = ScreenRect{0, 0, 0, 0};
-    if (!shadows) return;
+    if (!lighting.shadowsEnabled) return;
     setStencil(StencilMode::CountBoth);
     useShadowFormat();
     useStages(StageSetup::PositionOnly, 0, false);
     setCulling(CullMode::None);
-    if (!boundVolumes()) {
+    if (!boundVolumes(lighting) || lightGeometry.dropped != 0) {
         writeShadowVertices(lightGeometry.shadow, 3 * lightGeometry.shadowTriangleCount);
         drawTriangles(0, 3 * lightGeometry.shadowTriangleCount);
         stencilTouched = ScreenRect{0, 0, deviceWidth, deviceHeight};
@@ -132,47 +136,35 @@ void volumePasses(bool shadows) {
     }
     // Bounds first, leaving out the triangles that cannot show; then one
     // upload of the rest and the draws, in the same order.
-    ScreenRect rects[maxVolumeRanges];
-    VolumeRange drawn[maxVolumeRanges];
+    triangleBounds(lightGeometry.shadow, lightGeometry.shadowTriangleCount, shadowRects);
     int drawnCount = 0;
-    for (int i = 0; i < lightGeometry.volumeCount; ++i) {
-        const VolumeRange& v = lightGeometry.volumes[i];
-        const ShadowVertex* from = lightGeometry.shadow + 3 * v.first;
-        rects[i] = volumeBounds(from, v.count, deviceWidth, deviceHeight, shadowMayShow);
-        drawn[i] = VolumeRange{drawnCount, 0};
-        if (isEmpty(rects[i])) continue;
-        for (int t = 0; t < v.count; ++t) {
-            if (!shadowMayShow[t]) continue;
-            std::copy(from + 3 * t, from + 3 * t + 3, drawnShadow + 3 * drawnCount);
-            ++drawnCount;
-        }
-        drawn[i].count = drawnCount - drawn[i].first;
+    for (int t = 0; t < lightGeometry.shadowTriangleCount; ++t) {
+        if (isEmpty(shadowRects[t])) continue;
+        const ShadowVertex* from = lightGeometry.shadow + 3 * t;
+        std::copy(from, from + 3, drawnShadow + 3 * drawnCount);
+        drawnRects[drawnCount++] = shadowRects[t];
     }
     writeShadowVertices(drawnShadow, 3 * drawnCount);
     ScreenRect pending{0, 0, 0, 0};
-    int first = 0, count = 0;
-    auto flush = [&]() {
+    int first = 0;
+    auto flush = [&](int end) {
         if (isEmpty(pending)) return;
         setScissor(pending.x, pending.y, pending.width, pending.height);
-        drawTriangles(3 * first, 3 * count);
+        drawTriangles(3 * first, 3 * (end - first));
         stencilTouched = unite(stencilTouched, pending);
     };
-    for (int i = 0; i < lightGeometry.volumeCount; ++i) {
-        const VolumeRange& v = drawn[i];
-        ScreenRect r = rects[i];
-        if (isEmpty(r) || v.count == 0) continue;
+    for (int t = 0; t < drawnCount; ++t) {
+        const ScreenRect& r = drawnRects[t];
         ScreenRect merged = unite(pending, r);
         if (!isEmpty(pending) && area(merged) <= area(pending) + area(r) + mergeSlack) {
             pending = merged;
-            count = v.first + v.count - first;
             continue;
         }
-        flush();
+        flush(t);
         pending = r;
-        first = v.first;
-        count = v.count;
+        first = t;
     }
-    flush();
+    flush(drawnCount);
     clearScissor();
     setCulling(CullMode::CounterClockwise);
 }
@@ -194,7 +186,7 @@ void drawLight(int index, const FrameLighting& lighting, bool first) {
     buildLightGeometry(lightVector(index, lighting.lightCount));
     uploadLightGeometry();
     ambientPass(first, lighting.shadowsEnabled);
-    volumePasses(lighting.shadowsEnabled);
+    volumePasses(lighting);
     setColourWrites(true);
     if (first) setBlending(BlendMode::Additive);  // stays on for the rest of the lights
     lightPass(lighting.shadowsEnabled, lightColour(lighting.lightCount));
@@ -228,7 +220,7 @@ FrameLighting currentFrameLighting() {
 void drawFrame(const FrameLighting& lighting) {
     setBaseState();
     setViewFromCamera(camera.orientation, camera.position);
-    if (lighting.shadowsEnabled && boundVolumes()) findOccluders(camera.position);
+    if (lighting.shadowsEnabled && boundVolumes(lighting)) findOccluders(camera.position, deviceWidth, deviceHeight);
     clearFrame(clearColour(lighting.fadeColour), 1.0f, 8);
     for (int i = 0; i < lighting.lightCount; ++i) drawLight(i, lighting, i == 0);
     colourPass(lighting.fadeColour);

@@ -10,6 +10,9 @@ struct FrameLighting {
     int lightCount;       // 1, 2, 4 or 12
     bool shadowsEnabled;
     std::uint32_t fadeColour;
+    // Fills every shadow volume whole, unscissored: the plain form whose
+    // pixels the bounded draws must reproduce exactly.
+    bool wholeVolumes = false;
 };
 
 // The lighting of the applied settings and the current fade.

@@ -11,15 +11,23 @@ constexpr int maxOccluders = 8;
 constexpr int maxOccluderCorners = 16;
 constexpr int maxPolygon = 4 + 2 * maxOccluders;
 constexpr double minOccluderArea = 100.0;
-// Margins far above the rounding of projection and depth: a point this far
-// below the face, whose sight line crosses the face this far inside its
-// edges, lies behind it in the depth buffer by many depth steps as long as
-// it is nearer than farthestDepth.
-constexpr double hiddenDepth = 2.0;
-constexpr double insideMargin = 2.0;
+// How far below a top face a point must lie to count as hidden by it, tried
+// tightest first: a point just under the face is hidden only where it is
+// near the eye, since the depth buffer resolves less with distance.
+constexpr double hiddenDepths[] = {0.05, 0.2, 0.8, 3.2};
+// A hidden point lies this many steps of the 24-bit depth buffer behind the
+// face, far above the rounding of the interpolated depth...
+constexpr double hiddenDepthSteps = 16;
+constexpr double depthStep = 1.0 / 16777216;
+// ...and its sight line crosses the face this many pixels inside its
+// projected edges, far above the snapping of the face's corners to the
+// rasteriser's subpixel grid.
+constexpr double insidePixels = 1.0;
+// Nothing farther is trusted to be hidden; nor are sight lines crossing the
+// face this near the eye, where the near plane (0.1) may cut the face away.
 constexpr double farthestDepth = 400.0;
-// What lies nearer is cut away before projecting: the near plane (0.1)
-// removes it anyway.
+constexpr double nearestCrossing = 1.0;
+// What lies nearer is cut away before projecting: the near plane removes it anyway.
 constexpr double nearestDepth = 0.05;
 constexpr double padPixels = 2.0;
 constexpr double levelTolerance = 1e-3;
@@ -42,6 +50,10 @@ Occluder occluders[maxOccluders];
 int occluderCount;
 Point eyePoint;
 double viewProjection[16];
+int screenWidth, screenHeight;
+// Of the projection: the depth buffer holds a - depthScale / w, and
+// focalPixels is the smaller of the two focal lengths.
+double depthScale, focalPixels;
 
 Point toPoint(Vec3 v) { return Point{v.x, v.y, v.z}; }
 
@@ -77,14 +89,33 @@ bool levelTopFace(const Body& b, const Face& f, Occluder* out) {
         out->ez[i] = out->z[j] - out->z[i];
         out->length[i] = std::sqrt(out->ex[i] * out->ex[i] + out->ez[i] * out->ez[i]);
     }
-    return std::fabs(out->area) >= minOccluderArea && eyePoint.y > high + hiddenDepth;
+    return std::fabs(out->area) >= minOccluderArea && eyePoint.y > high + hiddenDepths[0];
 }
 
-// Inside the face and at least insideMargin from every edge.
-bool wellInside(const Occluder& o, double x, double z) {
+// The crossings cx, cz (n of them) lie inside the face, each edge's
+// distance at least `pixels` on screen. A step u across an edge at crossing c
+// moves the pixel by at least focalPixels * |u| * sqrt(above^2 + a^2) /
+// |c - eye|^2, where a is c - eye along the edge: foreshortened most across
+// an edge the sight line runs over, least along one it runs beside. The
+// smallest |a| of the crossings' hull lies at a corner or is 0, and
+// |c - eye|^2 is largest at a corner (`reach`).
+bool wellInside(const Occluder& o, const double* cx, const double* cz, int n, double above, double reach,
+                double pixels) {
     double sign = o.area > 0 ? 1.0 : -1.0;
-    for (int i = 0; i < o.count; ++i)
-        if (sign * (o.ex[i] * (z - o.z[i]) - o.ez[i] * (x - o.x[i])) < insideMargin * o.length[i]) return false;
+    for (int i = 0; i < o.count; ++i) {
+        double tx = o.ex[i] / o.length[i], tz = o.ez[i] / o.length[i];
+        double low = 1e30, high = -1e30;
+        for (int k = 0; k < n; ++k) {
+            double a = tx * (cx[k] - eyePoint.x) + tz * (cz[k] - eyePoint.z);
+            low = std::min(low, a);
+            high = std::max(high, a);
+        }
+        double along = low <= 0 && high >= 0 ? 0 : std::min(std::fabs(low), std::fabs(high));
+        double margin = pixels * reach / (focalPixels * std::sqrt(above * above + along * along));
+        for (int k = 0; k < n; ++k)
+            if (!(sign * (o.ex[i] * (cz[k] - o.z[i]) - o.ez[i] * (cx[k] - o.x[i])) >= margin * o.length[i]))
+                return false;
+    }
     return true;
 }
 
@@ -98,17 +129,36 @@ double clipW(const Point& p) {
     return p.x * viewProjection[3] + p.y * viewProjection[7] + p.z * viewProjection[11] + viewProjection[15];
 }
 
-// Every point of the convex polygon is hidden by the face: its corners are,
-// and the sight lines from the eye through a convex polygon below the face
-// cross the face in the convex hull of the corners' crossings.
-bool hiddenBy(const Occluder& o, const Point* poly, int n) {
+// Every point of the convex polygon, lying at least `depth` below the face,
+// is hidden by it: its corners are, and the sight lines from the eye through
+// a convex polygon below the face cross the face in the convex hull of the
+// corners' crossings.
+//
+// A point p with crossing c lies |p - eye| * depth / (eye.y - p.y) beyond c
+// along its sight line, so (with w_c <= w_p) the depth buffer tells them
+// apart by at least depthScale * depth / ((eye.y - p.y) * w_p); both factors
+// are largest at corners. And the crossings must lie far enough inside the
+// face's edges for its pixels to cover them (wellInside).
+bool hiddenBy(const Occluder& o, const Point* poly, int n, double depth) {
+    double above = eyePoint.y - o.height;
+    double farthest = 0, drop = 0, reach = 0;
+    double cx[maxPolygon], cz[maxPolygon];
     for (int i = 0; i < n; ++i) {
         const Point& p = poly[i];
-        if (!(clipW(p) <= farthestDepth)) return false;
-        double t = (eyePoint.y - o.height) / (eyePoint.y - p.y);
-        if (!wellInside(o, eyePoint.x + (p.x - eyePoint.x) * t, eyePoint.z + (p.z - eyePoint.z) * t)) return false;
+        double w = clipW(p);
+        if (!(w <= farthestDepth)) return false;
+        farthest = std::max(farthest, w);
+        drop = std::max(drop, eyePoint.y - p.y);
+        double t = above / (eyePoint.y - p.y);
+        Point c{eyePoint.x + (p.x - eyePoint.x) * t, o.height, eyePoint.z + (p.z - eyePoint.z) * t};
+        if (!(clipW(c) >= nearestCrossing)) return false;
+        double dx = c.x - eyePoint.x, dz = c.z - eyePoint.z;
+        reach = std::max(reach, dx * dx + above * above + dz * dz);
+        cx[i] = c.x;
+        cz[i] = c.z;
     }
-    return true;
+    if (!(depthScale * depth >= hiddenDepthSteps * depthStep * drop * farthest)) return false;
+    return wellInside(o, cx, cz, n, above, reach, insidePixels);
 }
 
 // The part of the polygon on one side of the level y = level.
@@ -141,11 +191,15 @@ bool addTriangle(Bounds& bounds, const ShadowVertex* v, int width, int height) {
     int n = 3;
     for (int k = 0; k < 3; ++k) poly[k] = Point{v[k].x, v[k].y, v[k].z};
     for (int i = 0; i < occluderCount && n > 0; ++i) {
-        double level = occluders[i].height - hiddenDepth;
-        int below = clipAtLevel(poly, n, level, true, lower);
-        if (below == 0 || !hiddenBy(occluders[i], lower, below)) continue;
-        n = clipAtLevel(poly, n, level, false, upper);
-        std::copy(upper, upper + n, poly);
+        for (double depth : hiddenDepths) {
+            double level = occluders[i].height - depth;
+            int below = clipAtLevel(poly, n, level, true, lower);
+            if (below == 0) break;
+            if (!hiddenBy(occluders[i], lower, below, depth)) continue;
+            n = clipAtLevel(poly, n, level, false, upper);
+            std::copy(upper, upper + n, poly);
+            break;
+        }
     }
     // In front of the eye only; the depth of a point is affine in its position.
     Point front[maxPolygon];
@@ -192,10 +246,15 @@ ScreenRect unite(const ScreenRect& a, const ScreenRect& b) {
     return ScreenRect{x0, y0, x1 - x0, y1 - y0};
 }
 
-void findOccluders(Vec3 eye) {
+void findOccluders(Vec3 eye, int width, int height) {
     eyePoint = toPoint(eye);
+    screenWidth = width;
+    screenHeight = height;
     const Matrix4& view = currentView();
     const Matrix4& projection = currentProjection();
+    double sx = projection.m[0], sy = projection.m[5];
+    depthScale = std::fabs(static_cast<double>(projection.m[14]));
+    focalPixels = std::min(width * sx, height * sy) / 2;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
             double s = 0;
@@ -203,6 +262,8 @@ void findOccluders(Vec3 eye) {
             viewProjection[4 * r + c] = s;
         }
     occluderCount = 0;
+    // A projection that is not the usual perspective one hides nothing.
+    if (!(focalPixels > 0 && depthScale > 0)) return;
     for (int i = 0; i < world.bodyCount; ++i) {
         const Body& b = world.bodies[i];
         if (b.removed || !b.fixed) continue;
@@ -224,18 +285,21 @@ void findOccluders(Vec3 eye) {
     std::sort(occluders, occluders + occluderCount, [](const Occluder& x, const Occluder& y) { return x.height < y.height; });
 }
 
-ScreenRect volumeBounds(const ShadowVertex* triangles, int triangleCount, int width, int height, bool* mayShow) {
-    Bounds bounds;
-    int i = 0;
-    for (; i < triangleCount && !bounds.whole; ++i) {
-        bool left = addTriangle(bounds, triangles + 3 * i, width, height);
-        if (mayShow) mayShow[i] = left;
+void triangleBounds(const ShadowVertex* triangles, int triangleCount, ScreenRect* rects) {
+    for (int i = 0; i < triangleCount; ++i) {
+        Bounds bounds;
+        if (!addTriangle(bounds, triangles + 3 * i, screenWidth, screenHeight)) {
+            rects[i] = ScreenRect{0, 0, 0, 0};
+            continue;
+        }
+        if (bounds.whole) {
+            rects[i] = ScreenRect{0, 0, screenWidth, screenHeight};
+            continue;
+        }
+        int x0 = clampTo(std::floor(bounds.x0 - padPixels), screenWidth);
+        int x1 = clampTo(std::ceil(bounds.x1 + padPixels), screenWidth);
+        int y0 = clampTo(std::floor(bounds.y0 - padPixels), screenHeight);
+        int y1 = clampTo(std::ceil(bounds.y1 + padPixels), screenHeight);
+        rects[i] = ScreenRect{x0, y0, x1 - x0, y1 - y0};
     }
-    // The whole screen: the rest are not looked at, so they are kept.
-    if (mayShow) std::fill(mayShow + i, mayShow + triangleCount, true);
-    if (bounds.whole) return ScreenRect{0, 0, width, height};
-    if (bounds.x0 > bounds.x1) return ScreenRect{0, 0, 0, 0};
-    int x0 = clampTo(std::floor(bounds.x0 - padPixels), width), x1 = clampTo(std::ceil(bounds.x1 + padPixels), width);
-    int y0 = clampTo(std::floor(bounds.y0 - padPixels), height), y1 = clampTo(std::ceil(bounds.y1 + padPixels), height);
-    return ScreenRect{x0, y0, x1 - x0, y1 - y0};
 }

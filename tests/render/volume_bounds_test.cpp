@@ -35,12 +35,14 @@ void look(Vec3 from, Vec3 at) {
     aspectRatio = static_cast<float>(screenW) / screenH;
     setProjection();
     setViewFromCamera(r, from);
-    findOccluders(from);
+    findOccluders(from, screenW, screenH);
 }
 
 ScreenRect boundsOf(Vec3 a, Vec3 b, Vec3 c) {
     ShadowVertex t[3] = {{a.x, a.y, a.z}, {b.x, b.y, b.z}, {c.x, c.y, c.z}};
-    return volumeBounds(t, 1, screenW, screenH);
+    ScreenRect r;
+    triangleBounds(t, 1, &r);
+    return r;
 }
 
 class VolumeBoundsTest : public ::testing::Test {
@@ -69,8 +71,29 @@ TEST_F(VolumeBoundsTest, WhatTheTopFaceHidesIsLeftOut) {
     ASSERT_FALSE(isEmpty(r));
     EXPECT_TRUE(inside(r, project({0, 3, 0})));
     EXPECT_TRUE(inside(r, project({2, 3, 0})));
-    EXPECT_TRUE(inside(r, project({1, -0.5f, 2.12f}))) << "the part just under the top is not certain to be hidden";
+    EXPECT_TRUE(inside(r, project({1, -0.04f, 1.82f}))) << "the part just under the top is not certain to be hidden";
     EXPECT_FALSE(inside(r, project({1, -30, 20})));
+}
+
+TEST_F(VolumeBoundsTest, HowFarBelowTheTopCountsAsHiddenGrowsWithDistance) {
+    look(eye, target);
+    // A few tenths under the top near the eye lie many depth steps behind it...
+    EXPECT_TRUE(isEmpty(boundsOf({-5, -0.3f, 0}, {5, -0.3f, 0}, {0, -2, 3})));
+    // ...but not seen from high above and far away, where the depth
+    // buffer's steps are coarser.
+    look({0, 100, -50}, {0, 0, 300});
+    EXPECT_FALSE(isEmpty(boundsOf({-5, -0.3f, 300}, {5, -0.3f, 300}, {0, -2, 303})));
+    EXPECT_TRUE(isEmpty(boundsOf({-5, -4, 300}, {5, -4, 300}, {0, -6, 303})));
+    // A small picture needs the sight lines farther inside the face's edges.
+    ShadowVertex nearEdge[3] = {{-5, -0.3f, 594}, {5, -0.3f, 594}, {0, -2, 597}};
+    look({0, 20, 500}, {0, 0, 590});
+    ScreenRect large;
+    triangleBounds(nearEdge, 1, &large);
+    findOccluders({0, 20, 500}, 80, 45);
+    ScreenRect small;
+    triangleBounds(nearEdge, 1, &small);
+    EXPECT_TRUE(isEmpty(large));
+    EXPECT_FALSE(isEmpty(small));
 }
 
 TEST_F(VolumeBoundsTest, NothingIsLeftOutThatCouldShow) {
@@ -111,7 +134,7 @@ TEST_F(VolumeBoundsTest, PartsBehindTheEyeAreCutNotProjected) {
     EXPECT_TRUE(isEmpty(boundsOf({-3, 10, -60}, {3, 10, -60}, {0, 12, -70})));
 }
 
-TEST_F(VolumeBoundsTest, OnlyTrianglesThatCanShowAreKeptForTheDraw) {
+TEST_F(VolumeBoundsTest, EachTriangleGetsItsOwnRectangle) {
     look(eye, target);
     const ShadowVertex t[4][3] = {
         {{-5, -4, 0}, {5, -4, 0}, {0, -8, 10}},        // under the top
@@ -119,16 +142,16 @@ TEST_F(VolumeBoundsTest, OnlyTrianglesThatCanShowAreKeptForTheDraw) {
         {{-3, 10, -60}, {3, 10, -60}, {0, 12, -70}},   // behind the eye
         {{-5, 7, 44}, {5, 7, 44}, {0, 6, 48}},         // above it all
     };
-    bool mayShow[4] = {true, false, true, false};
-    ScreenRect all = volumeBounds(&t[0][0], 4, screenW, screenH, mayShow);
-    const bool expected[4] = {false, true, false, true};
+    ScreenRect rects[4];
+    triangleBounds(&t[0][0], 4, rects);
+    const bool shown[4] = {false, true, false, true};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(mayShow[i], expected[i]) << i;
-        EXPECT_EQ(mayShow[i], !isEmpty(volumeBounds(t[i], 1, screenW, screenH))) << i;
+        EXPECT_EQ(!isEmpty(rects[i]), shown[i]) << i;
+        ScreenRect alone = boundsOf({t[i][0].x, t[i][0].y, t[i][0].z}, {t[i][1].x, t[i][1].y, t[i][1].z},
+                                    {t[i][2].x, t[i][2].y, t[i][2].z});
+        EXPECT_EQ(rects[i].x, alone.x) << i;
+        EXPECT_EQ(rects[i].y, alone.y) << i;
+        EXPECT_EQ(rects[i].width, alone.width) << i;
+        EXPECT_EQ(rects[i].height, alone.height) << i;
     }
-    ScreenRect shown = unite(volumeBounds(t[1], 1, screenW, screenH), volumeBounds(t[3], 1, screenW, screenH));
-    EXPECT_EQ(all.x, shown.x);
-    EXPECT_EQ(all.width, shown.width);
-    EXPECT_EQ(all.y, shown.y);
-    EXPECT_EQ(all.height, shown.height);
 }
