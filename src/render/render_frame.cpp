@@ -36,7 +36,11 @@ ScreenRect stencilTouched;
 
 // Merged draws may cover this many pixels more than their parts, to save
 // the cost of a draw; rectangles of neighbouring triangles mostly overlap.
+// No merged draw grows beyond mergedPixels: merged, a long side's hidden
+// parts would fill inside its neighbours' rectangles, at more cost than a
+// draw of its own.
 constexpr long mergeSlack = 64 * 64;
+constexpr long mergedPixels = 128 * 128;
 
 // Below this many pixels, filling whole volumes costs less than finding
 // their rectangles: the rectangles only save fill, they never change a pixel.
@@ -156,7 +160,8 @@ void volumePasses(const FrameLighting& lighting) {
     for (int t = 0; t < drawnCount; ++t) {
         const ScreenRect& r = drawnRects[t];
         ScreenRect merged = unite(pending, r);
-        if (!isEmpty(pending) && area(merged) <= area(pending) + area(r) + mergeSlack) {
+        bool close = area(merged) <= area(pending) + area(r) + mergeSlack && area(merged) <= mergedPixels;
+        if (!isEmpty(pending) && close) {
             pending = merged;
             continue;
         }

@@ -22,12 +22,12 @@ constexpr double depthStep = 1.0 / 16777216;
 // ...and its sight line crosses the face this many pixels inside its
 // projected edges, far above the snapping of the face's corners to the
 // rasteriser's subpixel grid.
-constexpr double insidePixels = 1.0;
+constexpr double insidePixels = 0.25;
 // Nothing farther is trusted to be hidden; nor are sight lines crossing the
 // face this near the eye, where the near plane (0.1) may cut the face away.
 constexpr double farthestDepth = 400.0;
 constexpr double nearestCrossing = 1.0;
-// What lies nearer is cut away before projecting: the near plane removes it anyway.
+// What lies nearer is cut away first: the near plane removes it anyway.
 constexpr double nearestDepth = 0.05;
 constexpr double padPixels = 2.0;
 constexpr double levelTolerance = 1e-3;
@@ -187,9 +187,27 @@ struct Bounds {
 // lowest first, are cut away, projected into the bounds. False when nothing
 // is left.
 bool addTriangle(Bounds& bounds, const ShadowVertex* v, int width, int height) {
+    // In front of the eye only, first: what lies behind it is never drawn,
+    // and the sight lines of what is left all cross an occluder ahead.
     Point poly[maxPolygon], lower[maxPolygon], upper[maxPolygon];
-    int n = 3;
-    for (int k = 0; k < 3; ++k) poly[k] = Point{v[k].x, v[k].y, v[k].z};
+    double w[3];
+    for (int k = 0; k < 3; ++k) {
+        lower[k] = Point{v[k].x, v[k].y, v[k].z};
+        w[k] = clipW(lower[k]);
+    }
+    int n = 0;
+    for (int k = 0; k < 3; ++k) {
+        const Point& a = lower[k];
+        const Point& b = lower[(k + 1) % 3];
+        double wa = w[k], wb = w[(k + 1) % 3];
+        bool aIn = wa >= nearestDepth, bIn = wb >= nearestDepth;
+        if (aIn) poly[n++] = a;
+        if (aIn != bIn) {
+            // The depth of a point is affine in its position.
+            double t = (nearestDepth - wa) / (wb - wa);
+            poly[n++] = Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+        }
+    }
     for (int i = 0; i < occluderCount && n > 0; ++i) {
         for (double depth : hiddenDepths) {
             double level = occluders[i].height - depth;
@@ -201,25 +219,9 @@ bool addTriangle(Bounds& bounds, const ShadowVertex* v, int width, int height) {
             break;
         }
     }
-    // In front of the eye only; the depth of a point is affine in its position.
-    Point front[maxPolygon];
-    double w[maxPolygon];
-    for (int k = 0; k < n; ++k) w[k] = clipW(poly[k]);
-    int m = 0;
     for (int k = 0; k < n; ++k) {
-        const Point& a = poly[k];
-        const Point& b = poly[(k + 1) % n];
-        double wa = w[k], wb = w[(k + 1) % n];
-        bool aIn = wa >= nearestDepth, bIn = wb >= nearestDepth;
-        if (aIn) front[m++] = a;
-        if (aIn != bIn) {
-            double t = (nearestDepth - wa) / (wb - wa);
-            front[m++] = Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-        }
-    }
-    for (int k = 0; k < m; ++k) {
         double c[4];
-        clipSpace(front[k], c);
+        clipSpace(poly[k], c);
         // The cut point itself may come out a hair nearer.
         if (!(c[3] > 0.5 * nearestDepth)) {
             bounds.whole = true;
@@ -231,7 +233,7 @@ bool addTriangle(Bounds& bounds, const ShadowVertex* v, int width, int height) {
         bounds.y0 = std::min(bounds.y0, y);
         bounds.y1 = std::max(bounds.y1, y);
     }
-    return m > 0;
+    return n > 0;
 }
 
 int clampTo(double v, int high) { return v < 0 ? 0 : v > high ? high : static_cast<int>(v); }

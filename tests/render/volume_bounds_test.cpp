@@ -85,7 +85,7 @@ TEST_F(VolumeBoundsTest, HowFarBelowTheTopCountsAsHiddenGrowsWithDistance) {
     EXPECT_FALSE(isEmpty(boundsOf({-5, -0.3f, 300}, {5, -0.3f, 300}, {0, -2, 303})));
     EXPECT_TRUE(isEmpty(boundsOf({-5, -4, 300}, {5, -4, 300}, {0, -6, 303})));
     // A small picture needs the sight lines farther inside the face's edges.
-    ShadowVertex nearEdge[3] = {{-5, -0.3f, 594}, {5, -0.3f, 594}, {0, -2, 597}};
+    ShadowVertex nearEdge[3] = {{-5, -0.3f, 600}, {5, -0.3f, 600}, {0, -2, 608.4f}};  // crossing 1.5 inside
     look({0, 20, 500}, {0, 0, 590});
     ScreenRect large;
     triangleBounds(nearEdge, 1, &large);
