@@ -132,6 +132,10 @@ void clearStencil(int stencil);
 void setScissor(int x, int y, int width, int height);
 void clearScissor();
 
+// True when the device rasterises on the processor, where a pixel of fill
+// costs far more, against a draw call, than on a graphics card.
+bool fillIsCostly();
+
 // Shows the back buffer on the window.
 void presentFrame();
 

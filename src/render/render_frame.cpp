@@ -34,13 +34,12 @@ int visibleCount;
 // light only has to clear that.
 ScreenRect stencilTouched;
 
-// Merged draws may cover this many pixels more than their parts, to save
-// the cost of a draw; rectangles of neighbouring triangles mostly overlap.
-// No merged draw grows beyond mergedPixels: merged, a long side's hidden
-// parts would fill inside its neighbours' rectangles, at more cost than a
-// draw of its own.
-constexpr long mergeSlack = 64 * 64;
-constexpr long mergedPixels = 128 * 128;
+// A light's volumes take at most this many draws: many where fill is
+// dear and each left-out pixel saves more than a draw costs, few where
+// it is cheap, as on a graphics card.
+constexpr int costlyFillVolumeDraws = 512;
+constexpr int cheapFillVolumeDraws = 16;
+VolumeDraw volumeDraws[costlyFillVolumeDraws];
 
 // Below this many pixels, filling whole volumes costs less than finding
 // their rectangles: the rectangles only save fill, they never change a pixel.
@@ -149,27 +148,14 @@ void volumePasses(const FrameLighting& lighting) {
         drawnRects[drawnCount++] = shadowRects[t];
     }
     writeShadowVertices(drawnShadow, 3 * drawnCount);
-    ScreenRect pending{0, 0, 0, 0};
-    int first = 0;
-    auto flush = [&](int end) {
-        if (isEmpty(pending)) return;
-        setScissor(pending.x, pending.y, pending.width, pending.height);
-        drawTriangles(3 * first, 3 * (end - first));
-        stencilTouched = unite(stencilTouched, pending);
-    };
-    for (int t = 0; t < drawnCount; ++t) {
-        const ScreenRect& r = drawnRects[t];
-        ScreenRect merged = unite(pending, r);
-        bool close = area(merged) <= area(pending) + area(r) + mergeSlack && area(merged) <= mergedPixels;
-        if (!isEmpty(pending) && close) {
-            pending = merged;
-            continue;
-        }
-        flush(t);
-        pending = r;
-        first = t;
+    int draws = planVolumeDraws(drawnRects, drawnCount, fillIsCostly() ? costlyFillVolumeDraws : cheapFillVolumeDraws,
+                                volumeDraws);
+    for (int i = 0; i < draws; ++i) {
+        const VolumeDraw& d = volumeDraws[i];
+        setScissor(d.scissor.x, d.scissor.y, d.scissor.width, d.scissor.height);
+        drawTriangles(3 * d.first, 3 * d.count);
+        stencilTouched = unite(stencilTouched, d.scissor);
     }
-    flush(drawnCount);
     clearScissor();
     setCulling(CullMode::CounterClockwise);
 }

@@ -305,3 +305,44 @@ void triangleBounds(const ShadowVertex* triangles, int triangleCount, ScreenRect
         rects[i] = ScreenRect{x0, y0, x1 - x0, y1 - y0};
     }
 }
+
+namespace {
+
+// A run may cover this many pixels more than its rectangles, to save the
+// cost of a draw (rectangles of neighbouring triangles mostly overlap), and
+// grows to at most runPixels: beyond, a long side's hidden parts would fill
+// inside its neighbours' rectangles at more cost than a draw of its own.
+constexpr long long runSlack = 64 * 64;
+constexpr long long runPixels = 128 * 128;
+
+int planRuns(const ScreenRect* rects, int count, long long slack, long long limit, int maxDraws, VolumeDraw* draws) {
+    int made = 0;
+    for (int t = 0; t < count; ++t) {
+        const ScreenRect& r = rects[t];
+        if (made > 0) {
+            VolumeDraw& last = draws[made - 1];
+            ScreenRect merged = unite(last.scissor, r);
+            long long grown = area(merged);
+            if (grown <= area(last.scissor) + area(r) + slack && grown <= limit) {
+                last.scissor = merged;
+                ++last.count;
+                continue;
+            }
+        }
+        if (made == maxDraws) return -1;
+        draws[made++] = VolumeDraw{t, 1, r};
+    }
+    return made;
+}
+
+}  // namespace
+
+int planVolumeDraws(const ScreenRect* rects, int count, int maxDraws, VolumeDraw* draws) {
+    if (maxDraws < 1) maxDraws = 1;
+    // Doubling, the allowances pass any screen's area within a few dozen
+    // rounds, and then everything is one run.
+    for (long long grow = 1;; grow *= 2) {
+        int made = planRuns(rects, count, runSlack * grow, runPixels * grow, maxDraws, draws);
+        if (made >= 0) return made;
+    }
+}

@@ -25,3 +25,16 @@ void findOccluders(Vec3 eye, int width, int height);
 // test; empty when no part of it can (wholly hidden, or wholly behind the
 // eye), so it can be left out of the draw.
 void triangleBounds(const ShadowVertex* triangles, int triangleCount, ScreenRect* rects);
+
+// One scissored draw of the triangles first .. first + count - 1.
+struct VolumeDraw {
+    int first, count;
+    ScreenRect scissor;
+};
+
+// Splits `count` triangles with their rectangles into runs of consecutive
+// ones, each drawn scissored to the union of its rectangles, in at most
+// maxDraws (>= 1) draws; returns how many. Neighbours whose rectangles lie
+// close together share a run; the closeness allowed grows until the runs
+// fit, so where draws are dear few are made.
+int planVolumeDraws(const ScreenRect* rects, int count, int maxDraws, VolumeDraw* draws);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "physics/world.h"
 #include "render/device.h"
 #include "render/volume_bounds.h"
@@ -153,5 +155,35 @@ TEST_F(VolumeBoundsTest, EachTriangleGetsItsOwnRectangle) {
         EXPECT_EQ(rects[i].y, alone.y) << i;
         EXPECT_EQ(rects[i].width, alone.width) << i;
         EXPECT_EQ(rects[i].height, alone.height) << i;
+    }
+}
+
+TEST(VolumeDraws, RunsCoverEveryTriangleInOrderWithinTheirScissorAndTheLimit) {
+    // Two clusters of overlapping rectangles far apart, and one huge one.
+    std::vector<ScreenRect> rects;
+    for (int i = 0; i < 20; ++i) rects.push_back(ScreenRect{10 + i, 10, 30, 30});
+    for (int i = 0; i < 20; ++i) rects.push_back(ScreenRect{900 + i, 500, 30, 30});
+    rects.push_back(ScreenRect{0, 0, 1280, 720});
+    for (int i = 0; i < 5; ++i) rects.push_back(ScreenRect{10, 10 + i, 30, 30});
+    for (int limit : {1, 2, 3, 16, 512}) {
+        std::vector<VolumeDraw> draws(static_cast<size_t>(limit));
+        int made = planVolumeDraws(rects.data(), static_cast<int>(rects.size()), limit, draws.data());
+        ASSERT_GE(made, 1);
+        ASSERT_LE(made, limit);
+        int next = 0;
+        for (int d = 0; d < made; ++d) {
+            EXPECT_EQ(draws[d].first, next) << limit;
+            ASSERT_GE(draws[d].count, 1);
+            for (int t = draws[d].first; t < draws[d].first + draws[d].count; ++t) {
+                const ScreenRect &r = rects[t], &s = draws[d].scissor;
+                EXPECT_TRUE(r.x >= s.x && r.y >= s.y && r.x + r.width <= s.x + s.width &&
+                            r.y + r.height <= s.y + s.height)
+                    << "limit " << limit << ", triangle " << t;
+            }
+            next += draws[d].count;
+        }
+        EXPECT_EQ(next, static_cast<int>(rects.size())) << limit;
+        // With room enough, each cluster is one draw and the far ones stay apart.
+        if (limit >= 16) EXPECT_EQ(made, 4) << limit;
     }
 }

@@ -296,6 +296,15 @@ void setScissor(int x, int y, int width, int height) {
 
 void clearScissor() { glDisable(GL_SCISSOR_TEST); }
 
+bool fillIsCostly() {
+    if (!glDevice.open) return false;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer == nullptr) return false;
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (std::strstr(renderer, software) != nullptr) return true;
+    return false;
+}
+
 void presentFrame() {
     GlNearestRounding rounding;
     if (!glDevice.open) return;

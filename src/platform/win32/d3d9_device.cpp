@@ -421,6 +421,9 @@ void clearScissor() {
     d3d.device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
 }
 
+// The device is always a hardware one (D3DDEVTYPE_HAL).
+bool fillIsCostly() { return false; }
+
 void presentFrame() {
     D3dNearestRounding rounding;
     if (!d3d.device || d3d.failed) return;
