@@ -13,6 +13,7 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
+#include "common/offscreen_window.h"
 #include "physics/world.h"
 #include "platform/image_file.h"
 #include "platform/window.h"
@@ -81,12 +82,7 @@ protected:
     static bool ready;
 
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowRequest request;
-        request.kind = WindowKind::Offscreen;
-        request.width = frameWidth;
-        request.height = frameHeight;
-        if (!openWindow(request, nullptr)) return;
+        if (!openOffscreenWindow(frameWidth, frameHeight)) return;
         Settings record{frameWidth, frameHeight, 32, 60, 3, 0};
         applySettings(record);
         if (!createDevice()) return;

@@ -2,12 +2,11 @@
 
 #include <cfenv>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "arena/arena_mod.h"
-#include "platform/window.h"
+#include "common/offscreen_window.h"
 #include "render/device.h"
 #include "render/render_frame.h"
 #include "shell/run_frame.h"
@@ -28,19 +27,18 @@ protected:
     static bool ready;
 
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowRequest request;
-        request.kind = WindowKind::Offscreen;
-        request.width = 1280;
-        request.height = 720;
-        if (!openWindow(request, nullptr)) return;
+        if (!openOffscreenWindow(1280, 720)) return;
         StartupOptions startup;
         startup.seedGiven = true;
         startup.seedClock = 4242;
         startup.width = 1280;
         startup.height = 720;
         startup.sound = 0;
+        // Start-up leaves the game's rounding mode set; the other suites of
+        // this program expect the usual one.
+        int mode = std::fegetround();
         ready = runStartup(startup) == StartupResult::Ok;
+        std::fesetround(mode);
     }
 
     void SetUp() override {
