@@ -19,11 +19,10 @@ namespace {
 // The triangles of the current light, grouped by material.
 SceneVertex sortedTriangles[3 * maxLightTriangles];
 
-// Each shadow triangle's rectangle; then the triangles that can pass the
-// depth test, in order, with their rectangles.
+// Each shadow triangle's rectangle; then, packed to the front, those of the
+// triangles that can pass the depth test, which drawnShadow holds in order.
 ScreenRect shadowRects[maxLightTriangles];
 ShadowVertex drawnShadow[3 * maxLightTriangles];
-ScreenRect drawnRects[maxLightTriangles];
 
 // The sorted triangles of each material that face the viewer.
 int visibleTriangles[materialCount];
@@ -145,10 +144,10 @@ void volumePasses(const FrameLighting& lighting) {
         if (isEmpty(shadowRects[t])) continue;
         const ShadowVertex* from = lightGeometry.shadow + 3 * t;
         std::copy(from, from + 3, drawnShadow + 3 * drawnCount);
-        drawnRects[drawnCount++] = shadowRects[t];
+        shadowRects[drawnCount++] = shadowRects[t];
     }
     writeShadowVertices(drawnShadow, 3 * drawnCount);
-    int draws = planVolumeDraws(drawnRects, drawnCount, fillIsCostly() ? costlyFillVolumeDraws : cheapFillVolumeDraws,
+    int draws = planVolumeDraws(shadowRects, drawnCount, fillIsCostly() ? costlyFillVolumeDraws : cheapFillVolumeDraws,
                                 volumeDraws);
     for (int i = 0; i < draws; ++i) {
         const VolumeDraw& d = volumeDraws[i];

@@ -186,7 +186,7 @@ struct Bounds {
 // What is left of one triangle once the parts hidden by each occluder,
 // lowest first, are cut away, projected into the bounds. False when nothing
 // is left.
-bool addTriangle(Bounds& bounds, const ShadowVertex* v, int width, int height) {
+bool addTriangle(Bounds& bounds, const ShadowVertex* v) {
     // In front of the eye only, first: what lies behind it is never drawn,
     // and the sight lines of what is left all cross an occluder ahead.
     Point poly[maxPolygon], lower[maxPolygon], upper[maxPolygon];
@@ -227,7 +227,7 @@ bool addTriangle(Bounds& bounds, const ShadowVertex* v, int width, int height) {
             bounds.whole = true;
             return true;
         }
-        double x = (c[0] / c[3] + 1) / 2 * width, y = (1 - c[1] / c[3]) / 2 * height;
+        double x = (c[0] / c[3] + 1) / 2 * screenWidth, y = (1 - c[1] / c[3]) / 2 * screenHeight;
         bounds.x0 = std::min(bounds.x0, x);
         bounds.x1 = std::max(bounds.x1, x);
         bounds.y0 = std::min(bounds.y0, y);
@@ -290,7 +290,7 @@ void findOccluders(Vec3 eye, int width, int height) {
 void triangleBounds(const ShadowVertex* triangles, int triangleCount, ScreenRect* rects) {
     for (int i = 0; i < triangleCount; ++i) {
         Bounds bounds;
-        if (!addTriangle(bounds, triangles + 3 * i, screenWidth, screenHeight)) {
+        if (!addTriangle(bounds, triangles + 3 * i)) {
             rects[i] = ScreenRect{0, 0, 0, 0};
             continue;
         }

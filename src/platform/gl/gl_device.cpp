@@ -33,6 +33,15 @@ bool hasClipControl() {
 #endif
 }
 
+// Mesa's and Chromium's processor rasterisers name themselves so.
+bool isSoftwareRasteriser() {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer == nullptr) return false;
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (std::strstr(renderer, software) != nullptr) return true;
+    return false;
+}
+
 // out = a · b for row-vector matrices.
 void multiply(const float* a, const float* b, float* out) {
     for (int r = 0; r < 4; ++r)
@@ -112,6 +121,7 @@ bool openBackBuffer(int width, int height) {
         glDevice.open = false;
     }
     glDevice.clipControl = hasClipControl();
+    glDevice.softwareRasteriser = isSoftwareRasteriser();
 #ifndef KELVANTO_GLES
     if (glDevice.clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
 #endif
@@ -296,14 +306,7 @@ void setScissor(int x, int y, int width, int height) {
 
 void clearScissor() { glDisable(GL_SCISSOR_TEST); }
 
-bool fillIsCostly() {
-    if (!glDevice.open) return false;
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (renderer == nullptr) return false;
-    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
-        if (std::strstr(renderer, software) != nullptr) return true;
-    return false;
-}
+bool fillIsCostly() { return glDevice.open && glDevice.softwareRasteriser; }
 
 void presentFrame() {
     GlNearestRounding rounding;

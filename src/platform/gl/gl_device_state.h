@@ -37,6 +37,7 @@ struct GlDeviceState {
     int sceneVertices = 0, shadowVertices = 0;
     bool shadowFormatInUse = false;
     bool clipControl = false;       // depth 0..1 natively; else the matrix remaps it
+    bool softwareRasteriser = false;  // the context draws on the processor (fillIsCostly)
     // clip = worldToClip * vec4(position, 1) in a shader, uploaded with
     // glUniformMatrix4fv(location, 1, GL_FALSE, worldToClip).
     float worldToClip[16] = {};
