@@ -1,6 +1,8 @@
 #include <string>
 
+#include "arena/arena_build.h"
 #include "arena/arena_mod.h"
+#include "arena/script_error_text.h"
 #include "platform/value_store.h"
 #include "settings/settings_window_seams.h"
 #include "shell/arena_seam.h"
@@ -37,7 +39,27 @@ bool storeArenaModPath(const std::string& path) {
     return writeStoredValue(modPathValue, line.data(), static_cast<int>(line.size()));
 }
 
-bool readArenaModForSettings(const std::string& path) {
-    loadArenaMod(path.c_str());
-    return arenaText() != nullptr;
+namespace {
+
+const char* checkedScriptError = nullptr;
+void keepCheckedScriptError(const char* message) { checkedScriptError = message; }
+
+}  // namespace
+
+bool readArenaModForSettings(const std::string& path, std::string* problem) {
+    FileReadStatus status = FileReadStatus::ok;
+    if (!loadArenaMod(path.c_str(), &status)) {
+        if (problem) *problem = path + ": cannot read the file: " + fileReadStatusText(status);
+        return false;
+    }
+    // Built once here, as a bout would build it, so a file that cannot
+    // build is refused now and not stored to fail at every bout.
+    ScriptErrorReporter reporter = scriptErrorReporter;
+    scriptErrorReporter = keepCheckedScriptError;
+    checkedScriptError = nullptr;
+    bool built = buildScriptWorld(arenaText());
+    scriptErrorReporter = reporter;
+    clearArenaWorld();
+    if (!built && problem) *problem = describeScriptError(path, checkedScriptError ? checkedScriptError : "error");
+    return built;
 }

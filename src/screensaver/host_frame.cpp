@@ -4,6 +4,7 @@
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/render_frame.h"
+#include "screensaver/corner_text.h"
 #include "screensaver/fps_overlay.h"
 #include "shell/run_frame.h"
 
@@ -12,6 +13,9 @@ namespace {
 HostFrameOptions frameOptions;
 TickSteps steps;
 bool drewAFrame = false;
+std::string notice;
+constexpr std::uint32_t noticeColour = 0xFFFFD080u;
+constexpr int noticeLines = 3;
 std::uint32_t lastFrameMs = 0;
 
 // A host resizes its window whenever it likes; the next frame is drawn at
@@ -29,6 +33,7 @@ void presentHostFrame() {
     lastFrameMs = now;
     if (frameOptions.followWindowSize) followWindow();
     drawFrame(currentFrameLighting());
+    if (!notice.empty()) drawCornerText(notice.c_str(), Corner::BottomLeft, noticeLines, noticeColour);
     if (frameOptions.fps) drawFpsOverlay(now);
     presentFrame();
 }
@@ -41,3 +46,5 @@ const TickSteps* hostTickSteps(const HostFrameOptions& options) {
     steps.renderFrame = presentHostFrame;
     return &steps;
 }
+
+void setHostNotice(const std::string& text) { notice = text; }

@@ -4,6 +4,7 @@
 // overlay goes on top, and the frame is presented.
 
 #include <cstdint>
+#include <string>
 
 struct HostFrameOptions {
     bool followWindowSize = false;  // desktop and foreign windows
@@ -22,3 +23,8 @@ bool frameDue(std::uint32_t msSinceLastFrame, int refreshRate);
 // this frame presentation in place of renderFrame.
 struct TickSteps;
 const TickSteps* hostTickSteps(const HostFrameOptions& options);
+
+// A line of text shown in the frame's lower left corner from the next
+// frame on, for the rest of the run (empty: none). Call before the game
+// thread starts or on it.
+void setHostNotice(const std::string& text);

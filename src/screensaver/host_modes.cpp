@@ -6,11 +6,11 @@
 
 #include "arena/arena_build.h"
 #include "arena/arena_mod.h"
+#include "arena/script_error_text.h"
 #include "physics/debug_log.h"
 #include "platform/clock.h"
 #include "platform/end_signals.h"
 #include "platform/events.h"
-#include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/window.h"
 #include "screensaver/host_frame.h"
@@ -55,16 +55,14 @@ EndRule endRuleFor(RunMode mode) {
 }
 
 // Nobody answers a dialog inside a host's window: the error goes to
-// stderr and the log, and the bout goes on in an empty world.
+// stderr and the log, and shows in a corner of the empty world, so the
+// user sees why there is no arena.
 void reportScriptErrorUnattended(const char* message) {
-    std::string line = std::string("Error in MOD file ") + arenaModPath() + ": " + message;
-    std::fprintf(stderr, "kelvanto: %s\n", line.c_str());
-    logText(line.c_str());
-}
-
-void showScriptErrorNamingTheFile(const char* message) {
-    std::string text = std::string("In ") + arenaModPath() + ":\n" + message;
-    showMessageBox("Error in MOD file", text.c_str());
+    std::string described = describeScriptError(arenaModPath(), message);
+    std::string place = described.substr(0, described.find('\n'));
+    std::fprintf(stderr, "kelvanto: Error in MOD file: %s\n", described.c_str());
+    logText(("Error in MOD file: " + place).c_str());
+    setHostNotice(place);
 }
 
 void endOnSignal() {
@@ -107,7 +105,9 @@ int runHostMode(const Options& options) {
     WindowRequest request = windowRequestFor(options);
     if (int status = checkForeignWindow(request)) return status;
     bool unattended = endRuleFor(options.mode) == EndRule::HostOnly;
-    scriptErrorReporter = unattended ? reportScriptErrorUnattended : showScriptErrorNamingTheFile;
+    // A box where someone can answer it: the compiler's message, the line
+    // and a caret, also on stderr.
+    scriptErrorReporter = unattended ? reportScriptErrorUnattended : showScriptErrorBox;
     const char* error = nullptr;
     bool opened = openWindow(request, &error);
     if (!opened && request.kind == WindowKind::FullScreen) {

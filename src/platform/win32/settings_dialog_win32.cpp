@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <atomic>
 #include <cwchar>
 #include <vector>
 
@@ -28,12 +29,13 @@ struct Dialog {
     HWND window = nullptr;
     HWND resolutionList = nullptr, detailList = nullptr, soundList = nullptr, arenaLabel = nullptr;
     HBRUSH background = nullptr;
-    bool (*readMod)(const std::string&) = nullptr;
+    ReadArenaMod readMod = nullptr;
     SettingsDialogResult result{SettingsDialogOutcome::Closed, -1, -1, -1, false, {}};
     bool finished = false;
 };
 
 Dialog* active = nullptr;  // the one window open; its procedure has no other way in
+std::atomic<HWND> openWindow{nullptr};  // for an end request from another thread
 
 std::wstring widen(const std::string& text) {
     std::vector<wchar_t> wide(text.size() + 1);
@@ -108,9 +110,11 @@ void chooseMod(Dialog& d) {
     open.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetOpenFileNameW(&open)) return;
     std::string path = narrowPath(file);
-    if (path.empty() || !d.readMod || !d.readMod(path)) {
-        std::wstring text = L"Cannot read the arena mod file\n" + std::wstring(file);
-        MessageBoxW(d.window, text.c_str(), L"Kelvanto Dreams", MB_OK | MB_ICONERROR);
+    std::string problem;
+    if (path.empty() || !d.readMod || !d.readMod(path, &problem)) {
+        std::wstring text = problem.empty() ? L"Cannot read the arena mod file\n" + std::wstring(file)
+                                            : widen(problem) + L"\n\nThe arena is unchanged.";
+        MessageBoxW(d.window, text.c_str(), L"Error in MOD file", MB_OK | MB_ICONERROR);
         return;
     }
     d.result.arenaChanged = true;
@@ -252,8 +256,12 @@ void runLoop(Dialog& d) {
 
 bool settingsDialogAvailable() { return true; }
 
-SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
-                                        bool (*readMod)(const std::string& path)) {
+void requestSettingsDialogEnd() {
+    HWND window = openWindow.load();
+    if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
+SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod) {
     const SettingsDialogResult unavailable{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
     static HBRUSH background = CreateSolidBrush(backgroundColour);
     if (!registerClass(background)) return unavailable;
@@ -272,7 +280,9 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     ShowWindow(d.window, SW_SHOWNORMAL);
     UpdateWindow(d.window);
     SetFocus(d.resolutionList);
+    openWindow.store(d.window);
     runLoop(d);
+    openWindow.store(nullptr);
     // The owner comes back before this window goes, so it gets the focus.
     if (owner) EnableWindow(owner, TRUE);
     if (d.window) DestroyWindow(d.window);
