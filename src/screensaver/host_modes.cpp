@@ -14,6 +14,9 @@
 #include "platform/process.h"
 #include "platform/window.h"
 #include "screensaver/host_frame.h"
+#include "settings/settings.h"
+#include "settings/settings_window.h"
+#include "settings/settings_window_seams.h"
 #include "shell/startup.h"
 
 namespace {
@@ -70,6 +73,15 @@ void endOnSignal() {
     wakeSleepers();
 }
 
+// Whether the stored display mode is one the display lists, exactly as the
+// settings window finds it. When it is not (the first run's 640 x 480,
+// a monitor changed since), the window shows "DEFAULT RESOLUTION ***" as
+// the choice, so the saver takes the desktop's size as that row does.
+bool storedModeListed() {
+    loadSettings();
+    return preselectedResolutionRow(listDisplayModeRows(), appliedSettings) != 0;
+}
+
 StartupOptions startupOptionsFor(const Options& options, const WindowRequest& request) {
     StartupOptions startup;
     startup.seedGiven = options.seedGiven;
@@ -80,6 +92,8 @@ StartupOptions startupOptionsFor(const Options& options, const WindowRequest& re
     // screen keeps the stored display mode, fitted onto the display.
     if (request.kind == WindowKind::Desktop || request.kind == WindowKind::Foreign)
         windowSize(&startup.width, &startup.height);
+    else if (!storedModeListed() && !desktopSize(&startup.width, &startup.height))
+        startup.width = startup.height = 0;
     return startup;
 }
 
