@@ -35,7 +35,7 @@ struct Dialog {
 };
 
 Dialog* active = nullptr;  // the one window open; its procedure has no other way in
-std::atomic<HWND> openWindow{nullptr};  // for an end request from another thread
+std::atomic<HWND> openSettingsWindow{nullptr};  // for an end request from another thread
 
 std::wstring widen(const std::string& text) {
     std::vector<wchar_t> wide(text.size() + 1);
@@ -257,7 +257,7 @@ void runLoop(Dialog& d) {
 bool settingsDialogAvailable() { return true; }
 
 void requestSettingsDialogEnd() {
-    HWND window = openWindow.load();
+    HWND window = openSettingsWindow.load();
     if (window) PostMessageW(window, WM_CLOSE, 0, 0);
 }
 
@@ -280,9 +280,9 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     ShowWindow(d.window, SW_SHOWNORMAL);
     UpdateWindow(d.window);
     SetFocus(d.resolutionList);
-    openWindow.store(d.window);
+    openSettingsWindow.store(d.window);
     runLoop(d);
-    openWindow.store(nullptr);
+    openSettingsWindow.store(nullptr);
     // The owner comes back before this window goes, so it gets the focus.
     if (owner) EnableWindow(owner, TRUE);
     if (d.window) DestroyWindow(d.window);
