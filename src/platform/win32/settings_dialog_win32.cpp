@@ -11,6 +11,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/win32/window_state.h"
 #include "settings/settings_window_layout.h"
@@ -30,6 +31,7 @@ struct Dialog {
     HWND resolutionList = nullptr, detailList = nullptr, soundList = nullptr, arenaLabel = nullptr;
     HBRUSH background = nullptr;
     ReadArenaMod readMod = nullptr;
+    std::string arenaMod;  // the mod in use when the window opened
     SettingsDialogResult result{SettingsDialogOutcome::Closed, -1, -1, -1, false, {}};
     bool finished = false;
 };
@@ -92,11 +94,37 @@ void finish(Dialog& d, SettingsDialogOutcome outcome) {
     d.finished = true;
 }
 
-void chooseMod(Dialog& d) {
-    wchar_t file[MAX_PATH] = {};
+std::wstring widenAnsi(const std::string& text) {
+    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    if (n <= 1) return {};
+    std::wstring out(static_cast<size_t>(n - 1), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), n);
+    return out;
+}
+
+bool isFolder(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The folder of the mod in use, else the installed examples, else here.
+std::wstring chooserFolder(const Dialog& d) {
+    size_t cut = d.arenaMod.find_last_of("\\/");
+    if (cut != std::string::npos) {
+        std::wstring folder = widenAnsi(d.arenaMod.substr(0, cut));
+        if (!folder.empty() && isFolder(folder)) return folder;
+    }
+    std::string examples = exampleModsDirectory();
+    if (!examples.empty()) return widenAnsi(examples);
     wchar_t directory[MAX_PATH];
     DWORD n = GetCurrentDirectoryW(MAX_PATH, directory);
-    if (n > 0 && n + 6 < MAX_PATH) std::swprintf(file, MAX_PATH, L"%ls\\*.kvd", directory);
+    return n > 0 && n < MAX_PATH ? directory : L".";
+}
+
+void chooseMod(Dialog& d) {
+    wchar_t file[MAX_PATH] = {};
+    std::wstring folder = chooserFolder(d);
+    if (folder.size() + 7 < MAX_PATH) std::swprintf(file, MAX_PATH, L"%ls\\*.kvd", folder.c_str());
     OPENFILENAMEW open = {};
     open.lStructSize = sizeof open;
     open.hwndOwner = d.window;
@@ -268,6 +296,7 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     Dialog d;
     d.background = background;
     d.readMod = readMod;
+    d.arenaMod = content.arenaMod;
     active = &d;
     HWND owner = reinterpret_cast<HWND>(static_cast<UINT_PTR>(settingsDialogOwner()));
     if (!createWindow(d, title, owner)) {
