@@ -9,24 +9,46 @@
 # /var are overlays on a throwaway tmpfs: the system's own packages and
 # dpkg's database are never touched, so the stage runs whether or not the
 # package is installed system-wide, and two checkouts can run it at once.
-# Making the namespace needs root (CI runs as root; elsewhere sudo).
+# Both are tried too: the install stage of two clones at the same time, and
+# once more with another build of the package installed "system-wide" (in
+# an outer namespace of the same kind), where the release build's
+# xscreensaver test must pass as well. Making the namespaces needs root
+# (CI runs as root; elsewhere sudo).
+#   test-host.sh                       the whole stage
+#   test-host.sh --install-stage DEB   only the install, run and removal
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-if [ "${1:-}" = "--in-namespace" ]; then
-  deb=$2
-  # Every mount from here on is this namespace's alone.
+# Every mount from here on is this namespace's alone.
+overlay_system() {
+  local scratch dir
   scratch=$(mktemp -d /tmp/kelvanto-host.XXXXXX)
   mount -t tmpfs -o mode=755 kelvanto-host "$scratch"
   for dir in usr etc var; do
     mkdir -p "$scratch/$dir/upper" "$scratch/$dir/work"
     mount -t overlay overlay -o "lowerdir=/$dir,upperdir=$scratch/$dir/upper,workdir=$scratch/$dir/work" "/$dir"
   done
-  exec bash "$root/scripts/test-host.sh" --installed "$deb"
-fi
+}
+
+case "${1:-}" in
+  --install-stage)
+    exec unshare --mount --propagation private bash "$root/scripts/test-host.sh" --in-namespace "$2" ;;
+  --in-namespace)
+    overlay_system
+    exec bash "$root/scripts/test-host.sh" --installed "$2" ;;
+  --preinstalled)
+    # The system as a user's would be after installing an older build.
+    overlay_system
+    dpkg -i "$2" > /dev/null 2>&1 || fail "the package does not install system-wide"
+    printf 'an older build' >> /usr/bin/kelvanto
+    bash tests/cli/xscreensaver.sh "$KELVANTO_RELEASE_BINARY" "$root" > /tmp/kelvanto-preinstalled-xss.$$ 2>&1 ||
+      { cat /tmp/kelvanto-preinstalled-xss.$$; rm -f /tmp/kelvanto-preinstalled-xss.$$; fail "with the package installed, the release build's xscreensaver test fails"; }
+    rm -f /tmp/kelvanto-preinstalled-xss.$$
+    exec bash "$root/scripts/test-host.sh" --install-stage "$2" ;;
+esac
 
 if [ "${1:-}" != "--installed" ]; then
   bash scripts/setup.sh linux host
@@ -99,7 +121,32 @@ if [ "${1:-}" != "--installed" ]; then
   control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$' | sort | xargs)
   [ "$control" = "control md5sums" ] || fail "control archive holds: $control"
 
-  "${as_root[@]}" unshare --mount --propagation private bash "$root/scripts/test-host.sh" --in-namespace "$deb"
+  export KELVANTO_RELEASE_BINARY=$root/build/src/kelvanto
+  if [ "$(id -u)" -ne 0 ]; then as_root=(sudo env "KELVANTO_RELEASE_BINARY=$KELVANTO_RELEASE_BINARY"); fi
+  "${as_root[@]}" bash "$root/scripts/test-host.sh" --install-stage "$deb"
+
+  # Two checkouts at once: the install stage of two clones side by side.
+  if git rev-parse --git-dir > /dev/null 2>&1; then
+    clones=$(mktemp -d /tmp/kelvanto-clones.XXXXXX)
+    pids=()
+    for n in 1 2; do
+      git clone -q "$root" "$clones/$n"
+      "${as_root[@]}" bash "$clones/$n/scripts/test-host.sh" --install-stage "$deb" > "$clones/$n.log" 2>&1 &
+      pids+=("$!")
+    done
+    failed=0
+    for n in 1 2; do
+      wait "${pids[$((n - 1))]}" || { failed=1; echo "clone $n:"; tail -n 20 "$clones/$n.log"; }
+    done
+    rm -rf "$clones"
+    [ "$failed" -eq 0 ] || fail "the install stage of two clones at once failed"
+    echo "host: two clones ran the install stage at once"
+  fi
+
+  # With another build of the package installed system-wide.
+  "${as_root[@]}" unshare --mount --propagation private bash "$root/scripts/test-host.sh" --preinstalled "$deb" \
+    > build/deb/preinstalled.log 2>&1 || { tail -n 20 build/deb/preinstalled.log; fail "the stage fails with the package installed"; }
+  echo "host: the stage passes with the package installed system-wide"
   exit 0
 fi
 
@@ -132,7 +179,7 @@ cmp -s /usr/bin/kelvanto "$workdir/packaged-binary" || fail "the installed binar
 # The hardened package build keeps the simulation's results: the same
 # bouts as the release build (the summary line holds timings).
 simulate() { "$1" --simulate 20000 --seed 5 | grep -v '"summary"'; }
-[ "$(simulate /usr/bin/kelvanto | md5sum)" = "$(simulate build/src/kelvanto | md5sum)" ] ||
+[ "$(simulate /usr/bin/kelvanto | md5sum)" = "$(simulate "${KELVANTO_RELEASE_BINARY:-$root/build/src/kelvanto}" | md5sum)" ] ||
   fail "the packaged binary's bouts differ from the release build's"
 # The page as packaged (a minimal system may exclude /usr/share/man from
 # what dpkg unpacks).

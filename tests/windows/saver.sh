@@ -56,7 +56,7 @@ kill -0 "$pid" 2> /dev/null || fail "the second /s ended the first"
 
 # A display change (another program switching the mode and back) leaves it
 # running and drawing.
-wine "${KELVANTO_TEST_PROGRAMS:?}/display_mode.exe" 1280 720 1500 16 > "$work/mode" 2>&1 || fail "mode change: $(cat "$work/mode")"
+wine "${KELVANTO_TEST_PROGRAMS:?}/display_mode.exe" "$width" "$height" 1500 16 > "$work/mode" 2>&1 || fail "mode change: $(cat "$work/mode")"
 sleep 1
 kill -0 "$pid" 2> /dev/null || fail "a display change ended it: $(cat "$work/out")"
 screen "$work/after.png"
