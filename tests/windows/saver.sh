@@ -62,7 +62,7 @@ kill -0 "$pid" 2> /dev/null || fail "a display change ended it: $(cat "$work/out
 screen "$work/after.png"
 compare -metric AE -fuzz 2% "$work/show.png" "$work/after.png" null: 2> "$work/ae" || true
 changed=$(cut -d' ' -f1 < "$work/ae")
-[ "${changed%.*}" -gt 1000 ] || fail "nothing new drawn after the display change ($changed pixels changed)"
+awk -v c="$changed" 'BEGIN { exit !(c + 0 > 1000) }' || fail "nothing new drawn after the display change ($changed pixels changed)"
 
 xdotool mousemove 322 241
 sleep 1
