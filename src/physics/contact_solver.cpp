@@ -34,7 +34,7 @@ void push(SolverBody& body, const CrossFactor& arm, Packed3 impulse) {
     body.velocity = add(body.velocity, mul(impulse, body.invMass));
 }
 
-void pushApart(const ContactRow& r, Packed3 delta) {
+[[gnu::always_inline]] inline void pushApart(const ContactRow& r, Packed3 delta) {
     if (r.movesA) push(solverBodies[r.a], r.armA, negate(delta));
     if (r.movesB) push(solverBodies[r.b], r.armB, delta);
 }

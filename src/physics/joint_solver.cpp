@@ -83,7 +83,7 @@ void setUpSwingLimit(Joint& j, Vec3 cHat, float s2) {
 }
 
 // Only stops the pair from turning further into the limit (λ ≥ 0).
-void solveOneSided(const JointRow& r, Packed3 axis, float& accumulated) {
+[[gnu::always_inline]] inline void solveOneSided(const JointRow& r, Packed3 axis, float& accumulated) {
     SolverBody& a = solverBodies[r.body0];
     SolverBody& b = solverBodies[r.body1];
     float rate = dot(sub(a.angularVelocity, b.angularVelocity), axis);
