@@ -9,7 +9,7 @@
 #include "render/light_geometry.h"
 #include "render/lights.h"
 #include "render/material_textures.h"
-#include "render/render_states.h"
+#include "platform/render_states.h"
 #include "render/volume_bounds.h"
 #include "settings/settings.h"
 #include "shell/subsystems.h"

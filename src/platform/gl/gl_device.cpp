@@ -9,7 +9,6 @@
 #include "platform/picture_fit.h"
 #include "platform/render_device.h"
 #include "platform/window.h"
-#include "render/device.h"
 
 GlDeviceState glDevice;
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "render/render_states.h"
+#include "platform/render_states.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cfenv>
 
-#include "platform/portable/device_recovery.h"
+#include "platform/win32/device_recovery.h"
 
 // The game thread rounds toward minus infinity; drivers convert colours,
 // matrices and vertices on the calling thread in the caller's mode. Every

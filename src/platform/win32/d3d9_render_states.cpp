@@ -3,7 +3,7 @@
 // two-sided stencil.
 #include "platform/win32/d3d9_device_state.h"
 
-#include "render/render_states.h"
+#include "platform/render_states.h"
 
 namespace {
 

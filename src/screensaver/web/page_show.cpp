@@ -4,7 +4,7 @@
 #include <emscripten/html5.h>
 
 #include "audio/mixer.h"
-#include "platform/web/web_audio.h"
+#include "platform/audio_device.h"
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/material_textures.h"
@@ -144,7 +144,7 @@ EM_BOOL onAnimationFrame(double, void*) {
     // A still is shown again every frame: a resized canvas starts empty.
     if (show.stage == Stage::Held) presentFrame();
     else runDueTicks();
-    pumpAudioOutput();
+    pumpAudioDevice();
     renderPlayedChunks();
     return EM_TRUE;
 }
