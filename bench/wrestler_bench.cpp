@@ -4,8 +4,8 @@
 
 #include "physics/ranmar.h"
 #include "physics/world.h"
+#include "shell/bout.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 
 // One whole game tick during a bout: the world step with both wrestlers'
 // muscles and controllers, as the game thread runs it.

@@ -1,6 +1,5 @@
 #include "physics/world.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 
 // Fades in over the first 32 steps of a bout.
 void refreshFadeColour() {

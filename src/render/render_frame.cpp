@@ -12,7 +12,6 @@
 #include "platform/render_states.h"
 #include "render/volume_bounds.h"
 #include "settings/settings.h"
-#include "shell/subsystems.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "render/camera.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 
 SceneVertex textQueue[textQueueCapacity];
 int textQueueCount = 0;

@@ -2,10 +2,15 @@
 
 #include <cstdio>
 
+#include "physics/world.h"
 #include "platform/window.h"
+#include "render/camera.h"
+#include "render/render_frame.h"
+#include "render/text_queue.h"
+#include "shell/bout.h"
+#include "shell/overlay.h"
 #include "shell/run_frame.h"
 #include "shell/startup.h"
-#include "shell/subsystems.h"
 
 namespace {
 

@@ -7,14 +7,15 @@
 #include "physics/body.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
+#include "render/camera.h"
+#include "render/text_queue.h"
 #include "screensaver/simulation_run.h"
 #include "settings/settings.h"
-#include "shell/arena_seam.h"
 #include "shell/bout.h"
 #include "shell/fpu.h"
 #include "shell/game_state.h"
+#include "shell/overlay.h"
 #include "shell/run_frame.h"
-#include "shell/subsystems.h"
 
 // The whole game flow without drawing or sound: every tick is treated as a
 // rendered one, so the overlay decides gameOver and the arena-change rule

@@ -20,6 +20,9 @@ extern const char* const soundLabels[2];
 extern const char* const defaultResolutionLabel;
 extern const char* const settingsWindowTitle;
 
+// The primary display's modes as rows of the resolution list.
+std::vector<DisplayModeRow> listDisplayModeRows();
+
 // "%dx%d %dbpp" of a mode (the refresh rate is not shown).
 std::string resolutionRowText(const DisplayModeRow& mode);
 // 1 + the index of the mode equal to the applied display mode in all four

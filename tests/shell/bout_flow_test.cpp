@@ -8,7 +8,6 @@
 #include "physics/world.h"
 #include "shell/bout.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 #include "wrestler/wrestler.h"
 
 // A whole bout from set-up, as the game thread runs it: both figures stand

@@ -3,8 +3,8 @@
 #include "physics/joint.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
+#include "shell/bout.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 #include "wrestler/wrestler.h"
 
 // The set-up of a bout: a fresh ring with the score stacks, two wrestlers

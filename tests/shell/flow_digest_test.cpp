@@ -19,7 +19,6 @@
 #include "physics/world.h"
 #include "shell/bout.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 #include "wrestler/wrestler.h"
 
 namespace {
