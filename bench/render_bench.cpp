@@ -15,6 +15,7 @@
 #include "render/render_frame.h"
 #include "settings/settings.h"
 #include "shell/bout.h"
+#include "shell/bout_step.h"
 #include "shell/game_state.h"
 #include "shell/run_frame.h"
 #include "shell/startup.h"
@@ -46,7 +47,7 @@ void enterScene() {
     for (int i = 0; i < 600; ++i) {
         boutFrames += 1;
         updateCamera();
-        stepWorld();
+        stepBout();
     }
     addFragments();
 }

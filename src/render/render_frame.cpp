@@ -12,6 +12,7 @@
 #include "platform/render_states.h"
 #include "render/volume_bounds.h"
 #include "settings/settings.h"
+#include "shell/game_state.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ void colourPass(std::uint32_t fade) {
 FrameLighting currentFrameLighting() {
     int lights = appliedSettings.lightCount;
     if (lights != 1 && lights != 2 && lights != 4 && lights != 12) lights = 1;
-    return FrameLighting{lights, appliedSettings.shadowsEnabled, fadeColour};
+    return FrameLighting{lights, appliedSettings.shadowsEnabled, fadeColourAt(boutFrames)};
 }
 
 void drawFrame(const FrameLighting& lighting) {

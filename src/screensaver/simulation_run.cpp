@@ -12,6 +12,7 @@
 #include "screensaver/simulation_run.h"
 #include "settings/settings.h"
 #include "shell/bout.h"
+#include "shell/bout_step.h"
 #include "shell/fpu.h"
 #include "shell/game_state.h"
 #include "shell/overlay.h"
@@ -108,7 +109,7 @@ SimulationRun run;
 void drawNothing() {}
 
 void stepAndWatch() {
-    stepWorld();
+    stepBout();
     watchTick(run.log);
 }
 
@@ -137,7 +138,7 @@ int runSimulation(FILE* out, std::uint32_t seedClock, long long ticks) {
     loadFpuControlWord();
     seedSessionRandomFromClock(seedClock);
     reserveScratchBodies();
-    physicsEffectPlayer = countShatters;
+    boutSounds = countShatters;
     resetBoutClock();
     startNextBout();
 

@@ -5,12 +5,13 @@
 #include "render/render_frame.h"
 #include "render/text_queue.h"
 #include "shell/bout.h"
+#include "shell/bout_step.h"
 #include "shell/fpu.h"
 #include "shell/game_state.h"
 #include "shell/overlay.h"
 
 const TickSteps liveTickSteps = {
-    updateCamera, clearTextQueue, stepWorld, queueOverlayTexts, startNextBout, renderFrame, wrestlerStillFrames,
+    updateCamera, clearTextQueue, stepBout, queueOverlayTexts, startNextBout, renderFrame, wrestlerStillFrames,
 };
 
 bool arenaChangeDue(int frames, int stillFrames0, int stillFrames1, int gameState) {

@@ -7,6 +7,7 @@
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "shell/bout.h"
+#include "shell/bout_step.h"
 #include "shell/game_state.h"
 #include "wrestler/wrestler.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 void gameTick() {
     boutFrames += 1;
-    stepWorld();
+    stepBout();
 }
 
 // Head height above the lower foot, the lower of the two figures'.

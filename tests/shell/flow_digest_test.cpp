@@ -18,6 +18,7 @@
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "shell/bout.h"
+#include "shell/bout_step.h"
 #include "shell/game_state.h"
 #include "wrestler/wrestler.h"
 
@@ -61,7 +62,7 @@ FlowResult runFlow() {
     startNextBout();
     for (int t = 0; t < flowTicks; ++t) {
         boutFrames += 1;
-        stepWorld();
+        stepBout();
     }
     std::fesetround(mode);
     return FlowResult{worldDigest(), boutRecord.knockdowns[0] + boutRecord.knockdowns[1]};
