@@ -129,6 +129,7 @@ int runHostMode(const Options& options) {
     HostFrameOptions frame;
     frame.followWindowSize = request.kind != WindowKind::FullScreen;
     frame.fps = options.fps;
+    frame.maxFps = options.maxFps;
     // Displays that do not say (a virtual X server) are taken as 60 Hz.
     int refresh = displayRefreshRate();
     frame.refreshRate = refresh > 0 ? refresh : 60;
