@@ -25,7 +25,10 @@ std::atomic<bool> exitedFlag{true};
 ThreadHandle musicThread;
 constexpr std::size_t musicThreadStackBytes = 8388608;
 
-constexpr auto pollInterval = std::chrono::milliseconds(5);
+// About 99 chunks (two seconds) are queued ahead of what is heard, so
+// looking once a chunk's length (20 ms) keeps the ring as full as looking
+// four times as often would, for a quarter of the wake-ups.
+constexpr auto pollInterval = std::chrono::milliseconds(20);
 constexpr std::size_t mixBufferSpare = 256;
 constexpr std::size_t mixBufferAlignment = 16;
 

@@ -1,6 +1,7 @@
 #include "screensaver/host_frame.h"
 
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/render_frame.h"
@@ -26,6 +27,7 @@ void drawAndPresent() {
     drawFrame(currentFrameLighting());
     if (frameOptions.fps) drawFpsOverlay(pacer.lastFrameMs);
     presentFrame();
+    wakeEventPump();  // the input that came with this frame is looked at now
 }
 
 void presentHostFrame() {

@@ -22,6 +22,9 @@ namespace {
 // is ended for it.
 constexpr int signalGraceMs = 250;
 
+// The longest the input goes unexamined when no frame is presented.
+constexpr int inputCheckMs = 100;
+
 WindowRequest windowRequestFor(const Options& options) {
     WindowRequest request;
     switch (options.mode) {
@@ -138,7 +141,9 @@ int runHostMode(const Options& options) {
         closeWindow();
         return 1;
     }
-    while (!pumpEvents(10)) {
+    // The pump wakes with every presented frame; the timeout only matters
+    // while none are drawn.
+    while (!pumpEvents(inputCheckMs)) {
     }
     stopGameThread();
     closeWindow();
