@@ -33,6 +33,11 @@ bool loadArenaMod(const char* path, FileReadStatus* status) {
 
 const char* arenaText() { return loadedText; }
 
+void forgetArenaMod() {
+    loadedText = nullptr;
+    loadedPath.clear();
+}
+
 const std::string& arenaModPath() { return loadedPath; }
 
 bool arenaModInUse() { return loadedText != nullptr; }

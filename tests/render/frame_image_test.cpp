@@ -103,7 +103,7 @@ protected:
     static void TearDownTestSuite() { clearBodies(); }
 
     void SetUp() override {
-        if (!ready) GTEST_SKIP() << "no offscreen OpenGL context";
+        SKIP_WITHOUT_GL_CONTEXT(ready);
         clearBodies();
         shadowLength = 40;
         createBox(60, -2, 60, 0, -2, 0, 0, 0.125f);   // ground, top at y = 0

@@ -42,7 +42,7 @@ protected:
     }
 
     void SetUp() override {
-        if (!ready) GTEST_SKIP() << "no offscreen OpenGL context";
+        SKIP_WITHOUT_GL_CONTEXT(ready);
     }
 
     static void runTicks(int ticks) {

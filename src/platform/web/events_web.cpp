@@ -7,3 +7,4 @@
 // in web_input.cpp, from the rule's start on.
 void beginEventRule(EndRule) { listenToPageInput(); }
 bool pumpEvents(int) { return false; }
+void wakeEventPump() {}

@@ -1,5 +1,5 @@
 // The render device over Direct3D 9's fixed function. The conventions of
-// render/device.h are Direct3D's own, so nothing here converts them.
+// platform/render_device.h are Direct3D's own, so nothing here converts them.
 #include "platform/win32/d3d9_device_state.h"
 
 #include <cstdio>

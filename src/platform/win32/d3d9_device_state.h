@@ -1,5 +1,5 @@
 #pragma once
-// The Direct3D 9 objects behind render/device.h, for the render-state file.
+// The Direct3D 9 objects behind platform/render_device.h, for the render-state file.
 // Include only from src/platform/win32.
 #include <d3d9.h>
 
