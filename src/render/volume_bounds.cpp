@@ -284,7 +284,12 @@ void findOccluders(Vec3 eye, int width, int height) {
         }
     }
     // Lowest first: each higher face then only has to hide the band above the one below.
+    // GCC 12 warns that std::sort's paths for long ranges would index past the
+    // array; the count never exceeds maxOccluders, so those paths never run.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
     std::sort(occluders, occluders + occluderCount, [](const Occluder& x, const Occluder& y) { return x.height < y.height; });
+#pragma GCC diagnostic pop
 }
 
 void triangleBounds(const ShadowVertex* triangles, int triangleCount, ScreenRect* rects) {
