@@ -33,6 +33,13 @@ if(KELVANTO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# KV_ASSERT (platform/debug_assert.h) checks what the code itself
+# guarantees: on in the sanitizer (and fuzz) and debug builds, compiled out
+# elsewhere, so release output cannot depend on it.
+if(KELVANTO_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_compile_definitions(KELVANTO_ASSERTS)
+endif()
+
 # ThreadSanitizer cannot be combined with AddressSanitizer: a build of its own.
 if(KELVANTO_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
