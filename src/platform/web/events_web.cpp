@@ -5,3 +5,4 @@
 // in web_input.cpp.
 void beginEventRule(EndRule) {}
 bool pumpEvents(int) { return false; }
+void wakeEventPump() {}

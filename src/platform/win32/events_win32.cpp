@@ -105,6 +105,9 @@ bool pumpEvents(int waitMs) {
     return win32Window.endRequested;
 }
 
+// The pump waits on the window's messages, which drawing does not send.
+void wakeEventPump() {}
+
 void requestEventLoopEnd() {
     endFromOutside.store(true);
     // Wakes a pump waiting for messages.

@@ -4,10 +4,12 @@
 #include <emscripten/html5.h>
 
 #include "audio/mixer.h"
+#include "platform/clock.h"
 #include "platform/web/web_audio.h"
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/material_textures.h"
+#include "screensaver/host_frame.h"
 #include "screensaver/web/page_options.h"
 #include "settings/settings.h"
 #include "shell/frame_clock.h"
@@ -34,6 +36,8 @@ struct PageShow {
     int nextProgram = 0;
     FrameLoop loop;
     bool yielded = false, rendered = false;
+    TickSteps steps;   // liveTickSteps, drawing no more often than ?fps= allows
+    FramePacer pacer;
 };
 
 PageShow show;
@@ -53,8 +57,13 @@ EM_JS(void, reportFailure, (const char* text), {
 });
 
 std::int64_t pageTick(void*) { return currentTick(); }
+// A rendered tick whose frame is left out is still a rendered tick for the
+// game; the canvas keeps showing the last frame drawn.
+void pageRenderFrame() {
+    if (takeFrame(show.pacer, millisecondClock())) renderFrame();
+}
 void pageRunFrame(void*, bool render) {
-    runFrame(render);
+    runFrameWith(show.steps, render);
     if (render) show.rendered = true;
 }
 void pageWait(void*, std::int64_t) { show.yielded = true; }
@@ -105,6 +114,10 @@ bool startShow() {
     if (page.still >= 0) {
         holdStill(page.still);
     } else {
+        show.steps = liveTickSteps;
+        show.steps.renderFrame = pageRenderFrame;
+        show.pacer = FramePacer{};
+        show.pacer.rate = page.maxFps;
         beginFrameLoop(show.loop, pageHooks);
         show.stage = Stage::Running;
     }
