@@ -25,7 +25,11 @@ std::string number(float f) {
     return significantDigitsText(static_cast<double>(f), 9);
 }
 
-std::string vector(Vec3 v) { return "[" + number(v.x) + "," + number(v.y) + "," + number(v.z) + "]"; }
+std::string vector(Vec3 v) {
+    std::string text = "[";
+    text += number(v.x) + "," + number(v.y) + "," + number(v.z) + "]";
+    return text;
+}
 
 void printPlain() {
     for (int i = 0; i < world.bodyCount; ++i) {

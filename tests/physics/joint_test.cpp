@@ -79,8 +79,8 @@ TEST_F(JointTest, HingeSpringAlignsTwistAxesWithoutReopening) {
         float m = misalignment();
         // It may overshoot through zero once, but never opens up on one side.
         bool crossed = (m > 0) != (previous > 0);
-        if (!crossed) EXPECT_LE(std::fabs(m), std::fabs(previous) + 1e-6f) << "step " << step;
-        if (step == 0) EXPECT_GT(std::fabs(m), std::fabs(start) - 0.05f);  // slowly
+        if (!crossed) { EXPECT_LE(std::fabs(m), std::fabs(previous) + 1e-6f) << "step " << step; }
+        if (step == 0) { EXPECT_GT(std::fabs(m), std::fabs(start) - 0.05f); }  // slowly
         previous = m;
     }
     EXPECT_LT(std::fabs(previous), 1e-3f);

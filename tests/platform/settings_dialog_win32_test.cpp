@@ -182,7 +182,7 @@ TEST(SettingsDialogWin32, ReportsTheRowsAndHowItEnded) {
         EXPECT_EQ(result.detailRow, 3);
         EXPECT_EQ(result.soundRow, 1);
         EXPECT_EQ(result.arenaChanged, c.arenaChanged);
-        if (c.arenaChanged) EXPECT_EQ(result.arenaMod, "");
+        if (c.arenaChanged) { EXPECT_EQ(result.arenaMod, ""); }
     }
 }
 
