@@ -3,6 +3,7 @@
 #include "physics/impulse.h"
 #include "physics/solver_bodies.h"
 #include "physics/world.h"
+#include "platform/debug_assert.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ void setUpJoint(Joint& j) {
         setUpTwistLimit(j, cHat, s2, a1, b1, a2, b2, t);
     }
     setUpSwingLimit(j, cHat, s2);
+    KV_ASSERT(rowCount < maxJoints);
     JointRow& r = built[rowCount++];
     r.arm0 = crossFactor(sub(pa, a.position));
     r.arm1 = crossFactor(sub(pb, b.position));

@@ -23,8 +23,8 @@ void applyPushes() {
 
 // A fixed number of iterations, no convergence test. Contacts of ordinary
 // bodies drop out after their few passes; jointed figures use all 40.
-void solve() {
-    findContacts();
+void solve(int step, const StepCalls& calls) {
+    findContacts(step);
     beginSolverBodies();
     beginJoints();
     for (int i = 0; i < world.jointCount; ++i)
@@ -35,15 +35,15 @@ void solve() {
     for (int k = 0; k < solverIterations; ++k) {
         solveContacts(k);
         solveJoints();
-        if (muscleHook) {
+        if (calls.afterSolverPass) {
             storeSolverBodies();
-            muscleHook();
+            calls.afterSolverPass();
             loadSolverBodies();
         }
     }
     storeSolverBodies();
     finishContacts(solverIterations);
     finishJoints();
-    processImpacts();
+    processImpacts(calls.sounds);
     applyPushes();
 }
