@@ -165,8 +165,8 @@ void setUpJoint(Joint& j) {
 void beginJoints() { rowCount = 0; }
 
 void orderJoints() {
-    RowBodies links[maxJoints];
-    int order[maxJoints];
+    static RowBodies links[maxJoints];
+    static int order[maxJoints];
     for (int i = 0; i < rowCount; ++i) links[i] = RowBodies{built[i].body0, built[i].body1, built[i].moves0 != 0, built[i].moves1 != 0};
     orderRows(links, rowCount, order);
     for (int i = 0; i < rowCount; ++i) rows[i] = built[order[i]];
