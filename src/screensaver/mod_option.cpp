@@ -35,11 +35,11 @@ bool applyArenaModChoice(const Options& options) {
         // --mod replaces the stored choice for this run; either one that
         // cannot be read leaves the default ring.
         std::string path = options.modFile.empty() ? storedArenaModPath() : options.modFile;
-        if (!path.empty() && !useArenaModFile(path, &status)) logUnreadableMod(path, status);
+        if (!path.empty() && !loadArenaMod(path.c_str(), &status)) logUnreadableMod(path, status);
         return true;
     }
     if (options.modFile.empty() || !buildsArenas(options.mode)) return true;
-    if (useArenaModFile(options.modFile, &status)) return true;
+    if (loadArenaMod(options.modFile.c_str(), &status)) return true;
     reportUnreadable("mod file", options.modFile, status);
     return false;
 }

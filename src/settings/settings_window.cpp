@@ -1,14 +1,17 @@
 #include "settings/settings_window.h"
 
+#include "arena/arena_mod.h"
+#include "arena/arena_mod_check.h"
 #include "platform/settings_dialog.h"
-#include "settings/settings_window_seams.h"
 
 int runSettingsWindow(const char* title) {
     // The toolkit connects before the mode list opens its own connection.
     if (!settingsDialogAvailable()) return 0;
     std::vector<DisplayModeRow> modes = listDisplayModeRows();
     SettingsWindowContent content = makeSettingsWindowContent(modes, appliedSettings, storedArenaModPath());
-    SettingsDialogResult result = showSettingsDialog(title, content, readArenaModForSettings);
+    // A chosen file is built once first: one that cannot build is refused
+    // with its error, and never stored to fail at every bout.
+    SettingsDialogResult result = showSettingsDialog(title, content, arenaModFileBuilds);
     switch (result.outcome) {
     case SettingsDialogOutcome::Unavailable:
         return 0;
