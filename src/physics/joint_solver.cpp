@@ -2,6 +2,7 @@
 
 #include "physics/impulse.h"
 #include "physics/world.h"
+#include "platform/debug_assert.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ void setUpJoint(Joint& j) {
         setUpTwistLimit(j, cHat, s2, a1, b1, a2, b2, t);
     }
     setUpSwingLimit(j, cHat, s2);
+    KV_ASSERT(rowCount < maxJoints);
     JointRow& r = rows[rowCount++];
     r.arm0 = sub(pa, a.position);
     r.arm1 = sub(pb, b.position);

@@ -22,6 +22,9 @@ namespace {
 // is ended for it.
 constexpr int signalGraceMs = 250;
 
+// The longest the input goes unexamined when no frame is presented.
+constexpr int inputCheckMs = 100;
+
 WindowRequest windowRequestFor(const Options& options) {
     WindowRequest request;
     switch (options.mode) {
@@ -129,6 +132,7 @@ int runHostMode(const Options& options) {
     HostFrameOptions frame;
     frame.followWindowSize = request.kind != WindowKind::FullScreen;
     frame.fps = options.fps;
+    frame.maxFps = options.maxFps;
     // Displays that do not say (a virtual X server) are taken as 60 Hz.
     int refresh = displayRefreshRate();
     frame.refreshRate = refresh > 0 ? refresh : 60;
@@ -137,7 +141,9 @@ int runHostMode(const Options& options) {
         closeWindow();
         return 1;
     }
-    while (!pumpEvents(10)) {
+    // The pump wakes with every presented frame; the timeout only matters
+    // while none are drawn.
+    while (!pumpEvents(inputCheckMs)) {
     }
     stopGameThread();
     closeWindow();

@@ -1,15 +1,15 @@
 // The render device over OpenGL 3.3 core or OpenGL ES 3.0 (see
-// render/device.h for the conventions it converts).
+// platform/render_device.h for the conventions it converts).
 #include "platform/gl/gl_device_state.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "platform/gl/mip_levels.h"
 #include "platform/picture_fit.h"
 #include "platform/render_device.h"
 #include "platform/window.h"
-#include "render/device.h"
 
 GlDeviceState glDevice;
 
@@ -104,6 +104,31 @@ void writeBuffer(GLuint buffer, const void* data, int bytes) {
 // 0xAARRGGBB words are B, G, R, A in memory; ES only takes R, G, B, A.
 [[maybe_unused]] std::uint32_t swapRedBlue(std::uint32_t p) {
     return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+}
+
+// One level of the bound texture from words in the device's byte order.
+void uploadLevel(int level, const std::uint32_t* words, int width, int height) {
+#ifdef KELVANTO_GLES
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, words);
+#else
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, words);
+#endif
+}
+
+// Levels 1 and on, halved on the processor from level 0 (see mip_levels.h).
+void uploadMipChain(const std::uint32_t* level0, int width, int height) {
+    std::vector<std::uint32_t> a(static_cast<size_t>(width > 1 ? width / 2 : 1) * (height > 1 ? height / 2 : 1));
+    std::vector<std::uint32_t> b(a.size());
+    const std::uint32_t* from = level0;
+    std::uint32_t* to = a.data();
+    for (int level = 1; width > 1 || height > 1; ++level) {
+        halveMipLevel(from, width, height, to);
+        width = width > 1 ? width / 2 : 1;
+        height = height > 1 ? height / 2 : 1;
+        uploadLevel(level, to, width, height);
+        from = to;
+        to = to == a.data() ? b.data() : a.data();
+    }
 }
 
 int clampCount(int count) { return count < 0 ? 0 : count > vertexBufferVertices ? vertexBufferVertices : count; }
@@ -235,12 +260,14 @@ TextureHandle createTextureFromPixels(const std::uint32_t* pixels, int width, in
 #ifdef KELVANTO_GLES
     std::vector<std::uint32_t> rgba(static_cast<size_t>(width) * height);
     for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = swapRedBlue(pixels[i]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const std::uint32_t* level0 = rgba.data();
 #else
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    const std::uint32_t* level0 = pixels;
 #endif
+    uploadLevel(0, level0, width, height);
     bool chain = levels == 0;
-    if (chain) glGenerateMipmap(GL_TEXTURE_2D);
+    if (chain && mipChainHalves(width, height)) uploadMipChain(level0, width, height);
+    else if (chain) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, chain ? 1000 : 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, chain ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -34,7 +34,7 @@ std::string pathFor(const char* name) {
 
 bool usePageArena(const char* name, const std::string& text) {
     std::string path = pathFor(name);
-    return writeFile(path, text) && useArenaModFile(path);
+    return writeFile(path, text) && loadArenaMod(path.c_str());
 }
 
 bool adoptPageMod(const char* name, const std::string& text) {
