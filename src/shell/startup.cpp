@@ -12,6 +12,7 @@
 #include "shell/game_state.h"
 #include "shell/run_frame.h"
 #include "shell/subsystems.h"
+#include "texgen/texture_generator.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ void startGame(std::uint32_t seedClock) {
     resetBoutClock();
     startNextBout();  // the first bout, before the game thread exists
 }
+
+void prepareStartup() { startBuiltInTextures(simulationRoundingMode()); }
 
 StartupResult runStartup(const StartupOptions& options) {
     loadSettings();
