@@ -21,6 +21,7 @@ extern const char* const settingsWindowTitle;
 
 struct SettingsWindowContent {
     std::vector<std::string> resolutionRows;  // the default row, then one per mode
+    std::vector<std::string> detailRows, soundRows;  // detailLabels, soundLabels
     int resolutionRow;
     int detailRow;
     int soundRow;

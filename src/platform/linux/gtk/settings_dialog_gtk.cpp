@@ -1,9 +1,11 @@
-#include "platform/settings_dialog.h"
+// The settings window over GTK 3, built as a module of its own that the
+// saver loads only when the window is asked for: a saver linked against
+// GTK would map and relocate its forty libraries at every start.
+#include "platform/linux/gtk/settings_dialog_module.h"
 
 #include <cstdio>
 #include <unistd.h>
 
-#if KELVANTO_HAVE_GTK
 #include <gtk/gtk.h>
 
 #include "settings/settings_window_layout.h"
@@ -209,9 +211,7 @@ std::string arenaLabelText(const std::string& mod) {
     return mod.empty() ? "Arena: the default ring" : "Arena: " + mod;
 }
 
-}  // namespace
-
-bool settingsDialogAvailable() {
+bool dialogAvailable() {
     static bool ready = false;
     // A display that is busy starting up can refuse the first connection;
     // a few tries tell that apart from no display at all.
@@ -222,9 +222,9 @@ bool settingsDialogAvailable() {
     return ready;
 }
 
-SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
-                                        bool (*readMod)(const std::string& path)) {
-    if (!settingsDialogAvailable()) {
+SettingsDialogResult showDialog(const char* title, const SettingsWindowContent& content,
+                                bool (*readMod)(const std::string& path)) {
+    if (!dialogAvailable()) {
         std::fprintf(stderr, "kelvanto: the settings window needs a display (is DISPLAY set?)\n");
         return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
     }
@@ -260,9 +260,8 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     place(fixed, heading, headingRect);
 
     d.resolutionList = makeList(fixed, resolutionRect, "drivers", content.resolutionRows, content.resolutionRow);
-    std::vector<std::string> details(std::begin(detailLabels), std::end(detailLabels));
-    d.detailList = makeList(fixed, detailRect, "drivers", details, content.detailRow);
-    d.soundList = makeList(fixed, soundRect, "sound", {soundLabels[0], soundLabels[1]}, content.soundRow);
+    d.detailList = makeList(fixed, detailRect, "drivers", content.detailRows, content.detailRow);
+    d.soundList = makeList(fixed, soundRect, "sound", content.soundRows, content.soundRow);
     d.saveButton = makeButton(fixed, saveRect, "SAVE SETTINGS", "save", G_CALLBACK(onSave), d);
     GtkWidget* cancel = makeButton(fixed, cancelRect, "CANCEL", "cancel", G_CALLBACK(onCancel), d);
     gtk_widget_set_can_default(d.saveButton, TRUE);
@@ -300,13 +299,10 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     return d.result;
 }
 
-#else
+const SettingsDialogModule module{dialogAvailable, showDialog};
 
-bool settingsDialogAvailable() { return false; }
+}  // namespace
 
-SettingsDialogResult showSettingsDialog(const char*, const SettingsWindowContent&, bool (*)(const std::string&)) {
-    std::fprintf(stderr, "kelvanto: this build has no settings window (GTK 3 was not found)\n");
-    return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
+extern "C" __attribute__((visibility("default"))) const SettingsDialogModule* kelvantoSettingsDialogModule() {
+    return &module;
 }
-
-#endif
