@@ -18,7 +18,8 @@ export XDG_STATE_HOME="$root/build/.test-home/state"
 export KELVANTO_REQUIRE_GL=1
 
 echo "== release build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+# Warnings are errors here (not in users' builds), so the count stays zero.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANTO_WERROR=ON > /dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 900
 

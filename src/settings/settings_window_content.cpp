@@ -29,9 +29,9 @@ SettingsWindowContent makeSettingsWindowContent(const std::vector<DisplayModeRow
     SettingsWindowContent content;
     content.resolutionRows.push_back(defaultResolutionLabel);
     for (const DisplayModeRow& m : modes) content.resolutionRows.push_back(resolutionRowText(m));
+    content.resolutionRow = preselectedResolutionRow(modes, applied);
     content.detailRows.assign(std::begin(detailLabels), std::end(detailLabels));
     content.soundRows.assign(std::begin(soundLabels), std::end(soundLabels));
-    content.resolutionRow = preselectedResolutionRow(modes, applied);
     // The stored record is not validated on load; a value outside a list
     // shows the row the saver applies for it, so saving untouched stores what
     // the user has been seeing.

@@ -100,7 +100,7 @@ TEST_F(SteppingTest, StanceCorrectionAfterNinetyQuietSteps) {
         ControlFrame k = standingWith(Vec3{0, 0, 0});
         standingStep(k);
         EXPECT_EQ(w0().gait, c.steps ? gaitUnload : gaitStanding);
-        if (c.steps) EXPECT_EQ(w0().stepFoot, c.foot);
+        if (c.steps) { EXPECT_EQ(w0().stepFoot, c.foot); }
     }
 }
 

@@ -36,7 +36,7 @@ void followParent() {
 
 }  // namespace
 
-bool handleInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+bool handleInputMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (ruleState.rule) {
     case EndRule::AnyInput:
         switch (message) {
