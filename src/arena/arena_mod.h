@@ -20,10 +20,9 @@ const char* arenaText();
 void forgetArenaMod();
 // The path the loaded text came from, as it was given.
 const std::string& arenaModPath();
+// Whether a mod's arena replaces the default ring (a text is loaded).
+bool arenaModInUse();
 
-// The mod of this run, given with --mod: loaded now, and used by every
-// arena build after. False when the file cannot be read.
-bool useArenaModFile(const std::string& path, FileReadStatus* status = nullptr);
 // Start-up: loads the mod whose path the settings window stored, if any.
 // A stored file that has gone missing leaves the default ring.
 void loadStoredArenaMod();

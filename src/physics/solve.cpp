@@ -22,8 +22,8 @@ void applyPushes() {
 
 // A fixed number of iterations, no convergence test. Contacts of ordinary
 // bodies drop out after their few passes; jointed figures use all 40.
-void solve() {
-    findContacts();
+void solve(int step, const StepCalls& calls) {
+    findContacts(step);
     beginJoints();
     for (int i = 0; i < world.jointCount; ++i)
         if (jointActive(world.joints[i])) setUpJoint(world.joints[i]);
@@ -31,10 +31,10 @@ void solve() {
     for (int k = 0; k < solverIterations; ++k) {
         solveContacts(k);
         solveJoints();
-        if (muscleHook) muscleHook();
+        if (calls.afterSolverPass) calls.afterSolverPass();
     }
     finishContacts(solverIterations);
     finishJoints();
-    processImpacts();
+    processImpacts(calls.sounds);
     applyPushes();
 }

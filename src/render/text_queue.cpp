@@ -5,7 +5,6 @@
 #include "platform/debug_assert.h"
 #include "render/camera.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 
 SceneVertex textQueue[textQueueCapacity];
 int textQueueCount = 0;

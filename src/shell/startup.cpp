@@ -2,16 +2,23 @@
 
 #include <atomic>
 
+#include "audio/music_control.h"
+#include "audio/sound_effects.h"
 #include "physics/ranmar.h"
+#include "physics/world.h"
 #include "platform/clock.h"
+#include "platform/render_device.h"
 #include "platform/window.h"
+#include "render/device.h"
+#include "render/glyph_atlas.h"
+#include "render/material_textures.h"
 #include "settings/settings.h"
+#include "shell/bout.h"
 #include "shell/fpu.h"
 #include "shell/frame_clock.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/run_frame.h"
-#include "shell/subsystems.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The two arena builders and the choice between them.
+#include "arena/arena_build.h"
 #include "arena/arena_mod.h"
 #include "arena/scene_commands.h"
 #include "physics/contact.h"
 #include "physics/ranmar.h"
-#include "shell/arena_seam.h"
 #include "shell/game_state.h"
 #include "script_fixture.h"
 

@@ -49,7 +49,7 @@ TEST_F(AllocationTest, StepsWithoutFractureAllocateNothing) {
     j.twistLimit = 0.1f;
     buildJointLinks();
     long before = allocations.load();
-    for (int step = 0; step < 300; ++step) stepWorld();
+    for (int step = 0; step < 300; ++step) stepWorld(physicsStep);
     EXPECT_EQ(allocations.load() - before, 0);
     EXPECT_GT(world.contactCount, 0);
 }

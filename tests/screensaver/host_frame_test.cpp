@@ -13,7 +13,6 @@
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/run_frame.h"
-#include "shell/subsystems.h"
 
 // Ticks arrive 8 or 9 ms apart (8, 8, 9, ...): which of them a display of a
 // given rate gets to see.

@@ -18,8 +18,8 @@
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "shell/bout.h"
+#include "shell/bout_step.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 #include "wrestler/wrestler.h"
 
 namespace {
@@ -71,7 +71,7 @@ FlowResult runFlow() {
     FlowResult r{};
     for (int t = 0; t < flowTicks + afterBoutTicks; ++t) {
         boutFrames += 1;
-        stepWorld();
+        stepBout();
         if (t + 1 == flowTicks) {
             r.digest = worldDigest();
             r.stateAtDigest = GameState;

@@ -1,5 +1,5 @@
 // The render device over OpenGL 3.3 core or OpenGL ES 3.0 (see
-// render/device.h for the conventions it converts).
+// platform/render_device.h for the conventions it converts).
 #include "platform/gl/gl_device_state.h"
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include "platform/picture_fit.h"
 #include "platform/render_device.h"
 #include "platform/window.h"
-#include "render/device.h"
 
 GlDeviceState glDevice;
 

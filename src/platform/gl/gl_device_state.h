@@ -1,5 +1,5 @@
 #pragma once
-// The OpenGL objects behind render/device.h, for the other OpenGL code of
+// The OpenGL objects behind platform/render_device.h, for the other OpenGL code of
 // the platform layer (render states, shader programs). Include only from
 // src/platform. Desktop OpenGL 3.3 core, or OpenGL ES 3.0 (WebGL 2) where
 // KELVANTO_GLES is set; the differences are marked where they occur.

@@ -9,7 +9,8 @@ pkg_check_modules(GTK3 IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(X11 IMPORTED_TARGET x11)
 
 file(GLOB linux_platform_sources CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/../gl/*.cpp ${CMAKE_CURRENT_LIST_DIR}/../portable/*.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/../gl/*.cpp ${CMAKE_CURRENT_LIST_DIR}/../portable/*.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../posix/*.cpp)
 target_sources(kv_platform PRIVATE ${linux_platform_sources})
 target_link_libraries(kv_platform PRIVATE PkgConfig::SDL2 OpenGL::OpenGL
   PkgConfig::FREETYPE PkgConfig::FONTCONFIG gsm_lib ${CMAKE_DL_LIBS})

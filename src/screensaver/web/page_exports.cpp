@@ -16,6 +16,7 @@
 #include "screensaver/web/page_mod.h"
 #include "screensaver/web/page_show.h"
 #include "settings/settings.h"
+#include "shell/bout_step.h"
 #include "shell/fpu.h"
 #include "shell/game_state.h"
 
@@ -50,7 +51,7 @@ extern "C" {
 // frees. The show's world is reused, so the show starts a new bout after.
 EMSCRIPTEN_KEEPALIVE char* kvSimulate(unsigned seed, double ticks) {
     bool sound = appliedSettings.soundEnabled;
-    EffectPlayer player = physicsEffectPlayer;
+    EffectSink sounds = boutSounds;
     char* text = nullptr;
     std::size_t size = 0;
     FILE* out = open_memstream(&text, &size);
@@ -61,7 +62,7 @@ EMSCRIPTEN_KEEPALIVE char* kvSimulate(unsigned seed, double ticks) {
     runSimulation(out, seed, static_cast<long long>(ticks));
     std::fclose(out);
     appliedSettings.soundEnabled = sound;
-    physicsEffectPlayer = player;
+    boutSounds = sounds;
     loadFpuControlWord();
     restartPageShowBout();
     return text;

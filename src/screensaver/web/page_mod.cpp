@@ -34,7 +34,7 @@ std::string pathFor(const char* name) {
 
 bool adoptPageMod(const char* name, const std::string& text) {
     std::string path = pathFor(name);
-    if (!writeFile(path, text) || !useArenaModFile(path)) return false;
+    if (!writeFile(path, text) || !loadArenaMod(path.c_str())) return false;
     return writeStoredValue(modTextValue, text.data(), static_cast<int>(text.size())) && storeArenaModPath(path);
 }
 

@@ -4,20 +4,21 @@
 #include <emscripten/html5.h>
 
 #include "audio/mixer.h"
+#include "platform/audio_device.h"
 #include "platform/clock.h"
-#include "platform/web/web_audio.h"
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/material_textures.h"
+#include "render/render_frame.h"
 #include "screensaver/host_frame.h"
 #include "screensaver/web/page_options.h"
 #include "settings/settings.h"
+#include "shell/bout.h"
 #include "shell/frame_clock.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/run_frame.h"
 #include "shell/startup.h"
-#include "shell/subsystems.h"
 #include "texgen/texture_generator.h"
 #include "texgen/texture_operations.h"
 
@@ -157,7 +158,7 @@ EM_BOOL onAnimationFrame(double, void*) {
     // A still is shown again every frame: a resized canvas starts empty.
     if (show.stage == Stage::Held) presentFrame();
     else runDueTicks();
-    pumpAudioOutput();
+    pumpAudioDevice();
     renderPlayedChunks();
     return EM_TRUE;
 }
