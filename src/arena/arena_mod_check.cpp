@@ -1,15 +1,8 @@
 #include "arena/arena_mod_check.h"
 
-#include "arena/arena_build.h"
+#include "arena/arena_check.h"
 #include "arena/arena_mod.h"
 #include "arena/script_error_text.h"
-
-namespace {
-
-const char* checkedScriptError = nullptr;
-void keepCheckedScriptError(const char* message) { checkedScriptError = message; }
-
-}  // namespace
 
 bool arenaModFileBuilds(const std::string& path, std::string* problem) {
     FileReadStatus status = FileReadStatus::ok;
@@ -17,12 +10,8 @@ bool arenaModFileBuilds(const std::string& path, std::string* problem) {
         if (problem) *problem = path + ": cannot read the file: " + fileReadStatusText(status);
         return false;
     }
-    ScriptErrorReporter reporter = scriptErrorReporter;
-    scriptErrorReporter = keepCheckedScriptError;
-    checkedScriptError = nullptr;
-    bool built = buildScriptWorld(arenaText());
-    scriptErrorReporter = reporter;
-    clearArenaWorld();
-    if (!built && problem) *problem = describeScriptError(path, checkedScriptError ? checkedScriptError : "error");
-    return built;
+    ArenaCheck check = checkArenaText(arenaText());
+    // The place of the error is the last compile's, this one's.
+    if (!check.ok && problem) *problem = describeScriptError(path, check.error.c_str());
+    return check.ok;
 }

@@ -15,6 +15,7 @@ struct SettingsWindowContent {
     std::vector<std::string> soundRows;
     int soundRow;
     std::string arenaMod;  // path of the arena mod in use, empty for the default ring
+    std::string exampleMods;  // the installed example mods' folder (the chooser's start), or empty
 };
 
 enum class SettingsDialogOutcome {

@@ -124,6 +124,7 @@ int runHostMode(const Options& options) {
     // A box where someone can answer it: the compiler's message, the line
     // and a caret, also on stderr.
     scriptErrorReporter = unattended ? reportScriptErrorUnattended : showScriptErrorBox;
+    prepareStartup();  // the textures are made while the window opens
     const char* error = nullptr;
     bool opened = openWindow(request, &error);
     if (!opened && request.kind == WindowKind::FullScreen) {

@@ -2,6 +2,7 @@
 
 #include "arena/arena_mod.h"
 #include "arena/arena_mod_check.h"
+#include "platform/paths.h"
 #include "platform/settings_dialog.h"
 
 int runSettingsWindow(const char* title) {
@@ -9,6 +10,7 @@ int runSettingsWindow(const char* title) {
     if (!settingsDialogAvailable()) return 0;
     std::vector<DisplayModeRow> modes = listDisplayModeRows();
     SettingsWindowContent content = makeSettingsWindowContent(modes, appliedSettings, storedArenaModPath());
+    content.exampleMods = exampleModsDirectory();
     // A chosen file is built once first: one that cannot build is refused
     // with its error, and never stored to fail at every bout.
     SettingsDialogResult result = showSettingsDialog(title, content, arenaModFileBuilds);

@@ -1,12 +1,12 @@
-#include "platform/settings_dialog.h"
+// The settings window over GTK 3, built as a module of its own that the
+// saver loads only when the window is asked for: a saver linked against
+// GTK would map and relocate its forty libraries at every start.
+#include "platform/linux/gtk/settings_dialog_module.h"
 
 #include <cstdio>
 #include <string>
 #include <unistd.h>
 
-#include "platform/paths.h"
-
-#if KELVANTO_HAVE_GTK
 #include <gtk/gtk.h>
 
 #include "platform/settings_dialog_layout.h"
@@ -31,7 +31,8 @@ struct Dialog {
     GtkWidget* arenaLabel = nullptr;
     GtkWidget* saveButton = nullptr;
     ReadArenaMod readMod = nullptr;
-    std::string arenaMod;  // the mod in use when the window opened
+    std::string arenaMod;      // the mod in use when the window opened
+    std::string exampleMods;   // the installed example mods' folder, if any
     SettingsDialogResult result{SettingsDialogOutcome::Closed, -1, -1, -1, false, {}};
     bool finished = false;
     bool cursorHidden = false;
@@ -136,7 +137,7 @@ GtkWidget* makeCaption(GtkWidget* fixed, Rect r, const char* text, GtkWidget* li
     return caption;
 }
 
-Dialog* openDialog = nullptr;     // for an end request from another thread
+Dialog* openDialog = nullptr;       // for an end request from another thread
 GtkWidget* nestedDialog = nullptr;  // a chooser or box running over it
 
 // gtk_dialog_run, leaving at once when the run is asked to end.
@@ -160,8 +161,7 @@ std::string chooserFolder(const Dialog& d) {
         g_free(folder);
         if (!result.empty()) return result;
     }
-    std::string examples = exampleModsDirectory();
-    return examples.empty() ? currentDirectory() : examples;
+    return d.exampleMods.empty() ? currentDirectory() : d.exampleMods;
 }
 
 void showModProblem(Dialog& d, const std::string& problem) {
@@ -245,9 +245,7 @@ GtkWidget* makeButton(GtkWidget* fixed, Rect r, const char* text, const char* na
     return button;
 }
 
-}  // namespace
-
-bool settingsDialogAvailable() {
+bool dialogAvailable() {
     static bool ready = false;
     // A display that is busy starting up can refuse the first connection;
     // a few tries tell that apart from no display at all.
@@ -258,8 +256,8 @@ bool settingsDialogAvailable() {
     return ready;
 }
 
-SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod) {
-    if (!settingsDialogAvailable()) {
+SettingsDialogResult showDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod) {
+    if (!dialogAvailable()) {
         std::fprintf(stderr, "kelvanto: the settings window needs a display (is DISPLAY set?)\n");
         return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
     }
@@ -272,6 +270,7 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     Dialog d;
     d.readMod = readMod;
     d.arenaMod = content.arenaMod;
+    d.exampleMods = content.exampleMods;
     d.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_style_context_add_class(gtk_widget_get_style_context(d.window), "kelvanto-settings");
     gtk_window_set_title(GTK_WINDOW(d.window), title);
@@ -337,8 +336,6 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     return d.result;
 }
 
-namespace {
-
 // On the toolkit's thread: a chooser or box over the window is answered
 // too, so the window's own loop ends at once.
 gboolean endOpenDialog(gpointer) {
@@ -349,22 +346,13 @@ gboolean endOpenDialog(gpointer) {
     return G_SOURCE_REMOVE;
 }
 
+// Safe from any thread: the default main context runs it.
+void requestEnd() { g_idle_add(endOpenDialog, nullptr); }
+
+const SettingsDialogModule module{dialogAvailable, showDialog, requestEnd};
+
 }  // namespace
 
-void requestSettingsDialogEnd() {
-    // Safe from any thread: the default main context runs it.
-    g_idle_add(endOpenDialog, nullptr);
+extern "C" __attribute__((visibility("default"))) const SettingsDialogModule* kelvantoSettingsDialogModule() {
+    return &module;
 }
-
-#else
-
-bool settingsDialogAvailable() { return false; }
-
-void requestSettingsDialogEnd() {}
-
-SettingsDialogResult showSettingsDialog(const char*, const SettingsWindowContent&, ReadArenaMod) {
-    std::fprintf(stderr, "kelvanto: this build has no settings window (GTK 3 was not found)\n");
-    return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
-}
-
-#endif
