@@ -95,6 +95,11 @@ if [ "${1:-}" != "--installed" ]; then
   symbols=$(readelf --dyn-syms -W "$binary")
   grep -q "__stack_chk_fail" <<< "$symbols" || fail "the binary has no stack protector"
   grep -q "__snprintf_chk" <<< "$symbols" || fail "the binary's C library calls are not fortified"
+  # The settings window's module as well.
+  while IFS= read -r -d '' elf; do
+    readelf -d "$elf" | grep -q "BIND_NOW" || fail "${elf#"$unpacked"} is not linked with -z now"
+    readelf -lW "$elf" | grep -q "GNU_RELRO" || fail "${elf#"$unpacked"} has no RELRO segment"
+  done < <(find "$unpacked/usr/lib" -name '*.so' -print0)
 
   # Software centres and menus: the metainfo passes the strictest check
   # (only the note that the maker's domain is not a known one remains), the
