@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "arena/arena_check.h"
 #include "arena/arena_mod.h"
 #include "physics/world.h"
 #include "platform/value_store.h"
 #include "screensaver/json_text.h"
 #include "screensaver/simulation_run.h"
-#include "screensaver/web/page_arena_check.h"
 #include "screensaver/web/page_mod.h"
 #include "screensaver/web/page_show.h"
 #include "settings/settings.h"
@@ -49,6 +49,16 @@ std::string pageText(const unsigned char* bytes, int length) {
     return std::string(reinterpret_cast<const char*>(bytes), size);
 }
 
+// {"ok":true,"boxes":N}, or {"ok":false,"error":"…","line":L,"column":C}
+// (line and column null when not known).
+std::string arenaCheckJson(const ArenaCheck& check) {
+    if (check.ok) return "{\"ok\":true,\"boxes\":" + std::to_string(check.boxes) + "}";
+    std::string place = check.line > 0
+                            ? ",\"line\":" + std::to_string(check.line) + ",\"column\":" + std::to_string(check.column)
+                            : ",\"line\":null,\"column\":null";
+    return "{\"ok\":false,\"error\":" + jsonString(check.error.c_str()) + place + "}";
+}
+
 }  // namespace
 
 extern "C" {
@@ -78,6 +88,7 @@ EMSCRIPTEN_KEEPALIVE char* kvSimulate(unsigned seed, double ticks) {
 // whether it compiles: {"ok":true,"boxes":N} or the compiler's message with
 // its line and column. The show goes on untouched.
 EMSCRIPTEN_KEEPALIVE char* kvCheckArena(const unsigned char* bytes, int length) {
+    loadFpuControlWord();
     return copyForPage(arenaCheckJson(checkArenaText(pageText(bytes, length))));
 }
 
