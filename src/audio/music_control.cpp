@@ -3,7 +3,7 @@
 #include "audio/mixer.h"
 #include "audio/module_stream.h"
 #include "audio/xm_loader.h"
-#include "settings/settings.h"
+#include "audio/sound_switch.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ XmModule* currentModule = nullptr;
 // No sound setting, no device or a module that does not load: no music,
 // and nothing to report.
 void startMusic(int orderPosition) {
-    if (!appliedSettings.soundEnabled) return;
+    if (!soundOn()) return;
     if (currentModule) stopMusic();  // a second start must not leak the first module
     installBuiltinModuleStream();
     if (!openOutput(44100)) return;
@@ -32,7 +32,7 @@ void stopMusic() {
 
 // The module is loaded afresh and the output reopened with silent voices.
 void restartMusic(int orderPosition) {
-    if (!appliedSettings.soundEnabled) return;
+    if (!soundOn()) return;
     stopMusic();
     startMusic(orderPosition);
 }

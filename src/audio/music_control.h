@@ -1,7 +1,8 @@
 #pragma once
 // The music of the saver: the built-in module played from an order
-// position on the sound device, when sound is on. No device, no sound
-// setting or a module that does not load means no music and no error.
+// position on the sound device, when sound is on (sound_switch.h). No
+// device, sound off or a module that does not load means no music and no
+// error.
 
 // Loads the module and starts it at `orderPosition`.
 void startMusic(int orderPosition);

@@ -31,6 +31,6 @@ struct CameraInputs {
 void resetCameraPose(Camera& c);
 // The same for the one camera.
 void resetCamera();
-// One tick of the camera, from the wrestlers of the bout.
-void updateCamera();
+// One tick of the camera, from the wrestlers of the bout and its game state.
+void updateCamera(int gameState);
 void stepCamera(Camera& c, const CameraInputs& in);

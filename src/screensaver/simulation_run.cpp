@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/sound_switch.h"
 #include "physics/body.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "render/camera.h"
 #include "render/text_queue.h"
 #include "screensaver/simulation_run.h"
-#include "settings/settings.h"
 #include "shell/bout.h"
 #include "shell/bout_step.h"
 #include "shell/fpu.h"
@@ -134,7 +134,7 @@ const TickSteps simulationSteps = {
 
 int runSimulation(FILE* out, std::uint32_t seedClock, long long ticks) {
     // Nothing is played: the music restarts of every bout stay silent.
-    appliedSettings.soundEnabled = false;
+    setSoundOn(false);
     loadFpuControlWord();
     seedSessionRandomFromClock(seedClock);
     reserveScratchBodies();

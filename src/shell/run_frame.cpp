@@ -2,9 +2,9 @@
 
 #include "physics/world.h"
 #include "render/camera.h"
-#include "render/render_frame.h"
 #include "render/text_queue.h"
 #include "shell/bout.h"
+#include "shell/bout_frame.h"
 #include "shell/bout_step.h"
 #include "shell/fpu.h"
 #include "shell/game_state.h"
@@ -22,9 +22,9 @@ bool arenaChangeDue(int frames, int stillFrames0, int stillFrames1, int gameStat
 void runFrameWith(const TickSteps& steps, bool render) {
     loadFpuControlWord();
     boutFrames += 1;
-    steps.updateCamera();
+    steps.updateCamera(GameState);
     // Texts queued in this tick replace those of the last one.
-    steps.clearTextQueue();
+    steps.clearTextQueue(boutFrames);
     steps.stepWorld();
     if (!render) return;
     steps.queueOverlayTexts();

@@ -4,8 +4,8 @@
 // The subsystem calls of a tick, in a table so the order can be checked
 // with fakes; liveTickSteps holds the real ones.
 struct TickSteps {
-    void (*updateCamera)();
-    void (*clearTextQueue)();
+    void (*updateCamera)(int gameState);
+    void (*clearTextQueue)(int tick);
     void (*stepWorld)();
     void (*queueOverlayTexts)();
     void (*startNextBout)();

@@ -13,10 +13,10 @@
 #include "audio/module_stream.h"
 #include "audio/music_control.h"
 #include "audio/music_render.h"
+#include "audio/sound_switch.h"
 #include "audio/xm_loader.h"
 #include "platform/audio_device.h"
 #include "platform/music_ring.h"
-#include "settings/settings.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class MusicPlayback : public ::testing::Test {
 protected:
     void useDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
     void SetUp() override {
-        appliedSettings.soundEnabled = true;
+        setSoundOn(true);
         const char* driver = std::getenv("SDL_AUDIODRIVER");
         savedDriver = driver ? driver : "";
     }
@@ -67,7 +67,7 @@ TEST_F(MusicPlayback, OutputNeedsTheModuleStream) {
 
 TEST_F(MusicPlayback, SoundOffStartsNothing) {
     useDriver("dummy");
-    appliedSettings.soundEnabled = false;
+    setSoundOn(false);
     startMusic(3);
     EXPECT_EQ(mixer.module, nullptr);
     EXPECT_EQ(mixer.ring, nullptr);

@@ -3,8 +3,8 @@
 #include "physics/joint.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
-#include "render/render_frame.h"
 #include "shell/bout.h"
+#include "shell/bout_frame.h"
 #include "shell/game_state.h"
 #include "wrestler/wrestler.h"
 

@@ -13,8 +13,8 @@ int stillFrames[2];
 
 TickSteps recordingSteps() {
     return TickSteps{
-        [] { calls += "camera "; },
-        [] { calls += "texts "; },
+        [](int) { calls += "camera "; },
+        [](int) { calls += "texts "; },
         [] { calls += "world "; },
         [] { calls += "overlay "; },
         [] {

@@ -1,6 +1,6 @@
 # The page: kelvanto.js and kelvanto.wasm beside the static files of site/,
 # gathered in <build>/site, ready for any static file host.
-set(kelvanto_web_exports _main,_free,_kvSimulate,_kvTryMod,_kvForgetMod,_kvStoredChoices,_kvRunChoices,_kvStoreChoices)
+set(kelvanto_web_exports _main,_free,_kvSimulate,_kvTryMod,_kvForgetMod,_kvStoredChoices,_kvDetailLabel,_kvRunChoices,_kvStoreChoices)
 target_link_options(kelvanto PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1

@@ -26,6 +26,7 @@ var Module = {
     $("progress-bar").style.width = (100 * done / total).toFixed(1) + "%";
   },
   onShowStarted() {
+    fillDetailLevels();
     const stored = Module.ccall("kvStoredChoices", "number", [], []);
     page.stored = {detail: stored >> 1, sound: stored & 1};
     show("loading", false);
@@ -79,6 +80,25 @@ function tryMod(name, text) {
   const place = result.line ? ` (line ${result.line}, column ${result.column})` : "";
   box.textContent = result.ok ? name + ": the arena of every bout from now on" : name + ": " + result.error + place;
   return result;
+}
+
+// One choice per row of the saver's detail table, labelled as the settings
+// window labels it.
+function fillDetailLevels() {
+  const fieldset = $("detail");
+  for (let level = 0; ; ++level) {
+    const text = Module.ccall("kvDetailLabel", "string", ["number"], [level]);
+    if (!text) break;
+    const label = document.createElement("label");
+    const input = document.createElement("input");
+    input.type = "radio";
+    input.name = "detail";
+    input.value = String(level);
+    const span = document.createElement("span");
+    span.textContent = text;
+    label.append(input, span);
+    fieldset.append(label);
+  }
 }
 
 function openSettings() {
