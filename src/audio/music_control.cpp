@@ -13,14 +13,14 @@ XmModule* currentModule = nullptr;
 
 // No sound setting, no device or a module that does not load: no music,
 // and nothing to report.
-void startMusic(int orderPosition) {
+void startMusic(SongPosition position) {
     if (!soundOn()) return;
     if (currentModule) stopMusic();  // a second start must not leak the first module
     installBuiltinModuleStream();
     if (!openOutput(44100)) return;
     XmModule* module = loadModule("f.xm");
     if (!module) return;
-    startPlayback(module, orderPosition);
+    startPlayback(module, static_cast<int>(position));
     currentModule = module;
 }
 
@@ -31,8 +31,8 @@ void stopMusic() {
 }
 
 // The module is loaded afresh and the output reopened with silent voices.
-void restartMusic(int orderPosition) {
+void restartMusic(SongPosition position) {
     if (!soundOn()) return;
     stopMusic();
-    startMusic(orderPosition);
+    startMusic(position);
 }

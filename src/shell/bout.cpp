@@ -25,7 +25,7 @@ bool partLoses(const Body& b, int part) {
 void endBout(Wrestler& loser, Wrestler& other, int part) {
     afterBoutCount = 0;
     GameState = 2;
-    restartMusic(9);
+    restartMusic(SongPosition::BoutDecided);
     int winner = wrestlerIndex(&loser) < wrestlerIndex(&other) ? 1 : 0;
     score[winner] += 1;
     lastWinner = winner;

@@ -62,7 +62,7 @@ StartupResult runStartup(const StartupOptions& options) {
     setSoundOn(options.soundOn);
     if (!createDevice(options.width, options.height)) return StartupResult::NoDevice;
     initSoundEffects();
-    startMusic(3);
+    startMusic(SongPosition::Opening);
     loadFpuControlWord();
     startGame(options.seedGiven ? options.seedClock : millisecondClock());
     loadFpuControlWord();

@@ -79,7 +79,7 @@ EMSCRIPTEN_KEEPALIVE char* kvTryMod(const char* name, const char* text) {
     if (source.size() > static_cast<std::size_t>(maxModTextBytes)) source.resize(maxModTextBytes);
     loadFpuControlWord();
     reserveScratchBodies();
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     ScriptErrorReporter reporter = scriptErrorReporter;
     scriptErrorReporter = keepScriptError;
     scriptError = nullptr;
