@@ -4,7 +4,7 @@
 
 // The second wrestler's mass centre is measured afresh; the first one's
 // stored centre of mass stands in for it.
-void updateCamera(int gameState) {
+void updateCamera(BoutPhase gameState) {
     CameraInputs in;
     in.centreOfMass[0] = wrestlers[0].centreOfMass;
     in.centreOfMass[1] = wrestlers[1].centreOfMass;

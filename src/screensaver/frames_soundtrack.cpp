@@ -47,7 +47,7 @@ bool beginSoundtrack(FramesSoundtrack& track) {
 
 void soundtrackTick(FramesSoundtrack& track) {
     bool newBout = boutFrames < track.lastBoutFrames;
-    bool decided = GameState == 2 && track.lastGameState != 2 && !newBout;
+    bool decided = GameState == BoutPhase::Decided && track.lastGameState != BoutPhase::Decided && !newBout;
     if (newBout) track.musicOn = restartTrackMusic(boutSetUpOrder);
     else if (decided) track.musicOn = restartTrackMusic(boutDecidedOrder);
     track.lastGameState = GameState;

@@ -93,8 +93,8 @@ BoutLog freshLog() { return BoutLog{0, -1, -1, 0, world.bodyCount}; }
 
 void watchTick(BoutLog& log) {
     log.ticks += 1;
-    if (GameState >= 1 && log.startTick < 0) log.startTick = log.ticks;
-    if (GameState == 2 && log.decidedTick < 0) log.decidedTick = log.ticks;
+    if (GameState != BoutPhase::Ceremony && log.startTick < 0) log.startTick = log.ticks;
+    if (GameState == BoutPhase::Decided && log.decidedTick < 0) log.decidedTick = log.ticks;
     if (world.bodyCount > log.maxBodies) log.maxBodies = world.bodyCount;
 }
 

@@ -12,7 +12,7 @@ void startNextBout() {
     restartMusic(SongPosition::BoutSetUp);
     resetBoutClock();
     seedArenaRandom();
-    GameState = 0;
+    GameState = BoutPhase::Ceremony;
     // A mod's arena starts the bout's bookkeeping afresh; the default ring
     // keeps the last bout's start, which the opponent re-choice waits on.
     if (arenaModInUse()) {

@@ -14,9 +14,9 @@ const TickSteps liveTickSteps = {
     updateCamera, clearTextQueue, stepBout, queueOverlayTexts, startNextBout, renderFrame, wrestlerStillFrames,
 };
 
-bool arenaChangeDue(int frames, int stillFrames0, int stillFrames1, int gameState) {
+bool arenaChangeDue(int frames, int stillFrames0, int stillFrames1, BoutPhase gameState) {
     if (frames > boutTickLimit) return true;
-    return stillFrames0 > stillFramesForNextBout && stillFrames1 > stillFramesForNextBout && gameState != 0;
+    return stillFrames0 > stillFramesForNextBout && stillFrames1 > stillFramesForNextBout && gameState != BoutPhase::Ceremony;
 }
 
 void runFrameWith(const TickSteps& steps, bool render) {

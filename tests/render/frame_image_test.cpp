@@ -210,7 +210,7 @@ TEST_F(FrameImageTest, GroundAndPillarsShowTheirTextures) {
 }
 
 TEST_F(FrameImageTest, CaptionIsYellowAtTheTopAndTheAddressWhiteBelow) {
-    GameState = 0;
+    GameState = BoutPhase::Ceremony;
     clearTextQueue(0);
     queueOverlayTexts();
     Frame f = render(1, false, 0);
