@@ -43,10 +43,14 @@ Body* intersect(Body& a, Body& b) {
     }
     Body* current = &a;
     Body* destination = &world.scratchA;
+    // A itself is never left unclipped: the intersection's mass properties
+    // are written into the current body.
+    bool inWalkOrder = false;
     while (heap.count > 0) {
         float key;
         Vec3 n = heapPop(heap, &key);
-        clipBody(*destination, *current, n, -key);
+        if (inWalkOrder && keepsEveryVertex(*current, n, -key)) continue;
+        inWalkOrder = clipBody(*destination, *current, n, -key);
         if (isEmpty(*destination)) return nullptr;
         current = destination;
         destination = current == &world.scratchA ? &world.scratchB : &world.scratchA;

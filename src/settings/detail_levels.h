@@ -1,20 +1,21 @@
 #pragma once
 // The detail levels the user chooses among: how many lights the frame is
-// lit by, whether they cast shadows, and the label the settings window and
-// the page show. Every reader of a detail value goes through this table.
+// lit by, whether they cast shadows, and how the settings window and the
+// page name them. Every reader of a detail value goes through this table.
 
 struct DetailLevel {
-    int lightCount;  // directional lights, each with its own pass
-    bool shadows;    // stencil shadow volumes for every light
-    const char* label;
+    int lightCount;         // directional lights, each with its own pass
+    bool shadows;           // stencil shadow volumes for every light
+    const char* label;      // the settings window's row
+    const char* pageLabel;  // the page's choice, in words a visitor reads at once
 };
 
 constexpr int detailLevelCount = 4;
 inline constexpr DetailLevel detailLevels[detailLevelCount] = {
-    {1, false, "No Shadow"},
-    {2, true, "2  Lights"},
-    {4, true, "4  Lights"},
-    {12, true, "12 Lights"},
+    {1, false, "No Shadow", "No shadows"},
+    {2, true, "2  Lights", "2 lights with shadows"},
+    {4, true, "4  Lights", "4 lights with shadows"},
+    {12, true, "12 Lights", "12 lights with shadows"},
 };
 constexpr int defaultDetailLevel = 2;
 constexpr int highestDetailLevel = detailLevelCount - 1;

@@ -19,6 +19,7 @@
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/run_frame.h"
+#include "texgen/texture_generator.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ void startGame(std::uint32_t seedClock) {
     resetBoutClock();
     startNextBout();  // the first bout, before the game thread exists
 }
+
+void prepareStartup() { startBuiltInTextures(simulationRoundingMode()); }
 
 StartupResult runStartup(const StartupOptions& options) {
     frameDetail = options.detail;

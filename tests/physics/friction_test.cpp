@@ -8,6 +8,7 @@
 #include "physics/body.h"
 #include "physics/contact.h"
 #include "physics/contact_solver.h"
+#include "physics/solver_bodies.h"
 #include "physics_fixture.h"
 
 using FrictionTest = PhysicsTest;
@@ -37,8 +38,12 @@ SlopeResult oneIterationOnSlope(double tangent) {
     contact.bodyB = slope;
     contact.passes = 3;
     world.contactCount = 1;
+    // The solver works on its own copy of the velocities.
+    beginSolverBodies();
     setUpContacts();
+    loadSolverBodies();
     solveContacts(1);
+    storeSolverBodies();
     return SlopeResult{box->velocity, Vec3{-c, -s, 0.0f}, contact.normal};
 }
 
