@@ -30,6 +30,7 @@ var Module = {
     $("progress-bar").style.width = (100 * done / total).toFixed(1) + "%";
   },
   onShowStarted() {
+    fillDetailLevels();
     const stored = Module.ccall("kvStoredChoices", "number", [], []);
     page.stored = {detail: stored >> 1, sound: stored & 1};
     page.arena = arena.inUse();
@@ -135,6 +136,24 @@ const panel = {
 function setModResult(text, isError) {
   $("mod-result").className = isError ? "error" : "";
   $("mod-result").textContent = text;
+}
+
+// One choice per row of the saver's detail table.
+function fillDetailLevels() {
+  const fieldset = $("detail");
+  for (let level = 0; ; ++level) {
+    const text = Module.ccall("kvDetailLabel", "string", ["number"], [level]);
+    if (!text) break;
+    const label = document.createElement("label");
+    const input = document.createElement("input");
+    input.type = "radio";
+    input.name = "detail";
+    input.value = String(level);
+    const span = document.createElement("span");
+    span.textContent = text;
+    label.append(input, span);
+    fieldset.append(label);
+  }
 }
 
 function openSettings() {
