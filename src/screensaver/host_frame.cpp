@@ -7,6 +7,7 @@
 #include "render/render_frame.h"
 #include "screensaver/corner_text.h"
 #include "screensaver/fps_overlay.h"
+#include "shell/bout_frame.h"
 #include "shell/run_frame.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/process.h"
 #include "platform/window.h"
 #include "screensaver/host_frame.h"
+#include "settings/run_settings.h"
 #include "settings/settings.h"
 #include "settings/settings_window.h"
 #include "shell/startup.h"
@@ -79,23 +80,21 @@ void endOnSignal() {
 // settings window finds it. When it is not (the first run's 640 x 480,
 // a monitor changed since), the window shows "DEFAULT RESOLUTION ***" as
 // the choice, so the saver takes the desktop's size as that row does.
-bool storedModeListed() {
-    loadSettings();
-    return preselectedResolutionRow(listDisplayModeRows(), appliedSettings) != 0;
-}
+bool storedModeListed() { return preselectedResolutionRow(listDisplayModeRows(), appliedSettings) != 0; }
 
 StartupOptions startupOptionsFor(const Options& options, const WindowRequest& request) {
-    StartupOptions startup;
-    startup.seedGiven = options.seedGiven;
-    startup.seedClock = options.seed;
-    startup.detail = options.detail;
-    startup.sound = options.sound;
+    RunOverrides overrides;
+    overrides.detail = options.detail;
+    overrides.sound = options.sound;
     // Windows that follow their size draw at it from the first frame; full
     // screen keeps the stored display mode, fitted onto the display.
     if (request.kind == WindowKind::Desktop || request.kind == WindowKind::Foreign)
-        windowSize(&startup.width, &startup.height);
-    else if (!storedModeListed() && !desktopSize(&startup.width, &startup.height))
-        startup.width = startup.height = 0;
+        windowSize(&overrides.width, &overrides.height);
+    loadSettingsForRun(overrides);
+    StartupOptions startup = appliedStartupOptions();
+    startup.seedGiven = options.seedGiven;
+    startup.seedClock = options.seed;
+    if (request.kind == WindowKind::FullScreen && !storedModeListed()) startup.width = startup.height = 0;
     return startup;
 }
 
