@@ -4,6 +4,7 @@
 
 #include "audio/music_control.h"
 #include "audio/sound_effects.h"
+#include "audio/sound_switch.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "platform/clock.h"
@@ -12,7 +13,6 @@
 #include "render/device.h"
 #include "render/glyph_atlas.h"
 #include "render/material_textures.h"
-#include "settings/settings.h"
 #include "shell/bout.h"
 #include "shell/fpu.h"
 #include "shell/frame_clock.h"
@@ -26,17 +26,6 @@ namespace {
 std::atomic<bool> stopRequested{false};
 ThreadHandle gameThread;
 const TickSteps* gameSteps = &liveTickSteps;
-
-void applyRunOverrides(const StartupOptions& options) {
-    Settings run = appliedSettings.record;
-    if (options.detail >= 0) run.detail = options.detail;
-    if (options.width > 0 && options.height > 0) {
-        run.width = options.width;
-        run.height = options.height;
-    }
-    if (options.sound >= 0) run.soundOn = options.sound;
-    applySettings(run);
-}
 
 std::int64_t liveTick(void*) { return currentTick(); }
 void liveRunFrame(void*, bool render) { runFrameWith(*gameSteps, render); }
@@ -78,11 +67,11 @@ std::int64_t gameThreadTick() { return gameLoop.lastTick; }
 void prepareStartup() { startBuiltInTextures(simulationRoundingMode()); }
 
 StartupResult runStartup(const StartupOptions& options) {
-    loadSettings();
-    applyRunOverrides(options);
-    if (!createDevice()) return StartupResult::NoDevice;
+    frameDetail = options.detail;
+    setSoundOn(options.soundOn);
+    if (!createDevice(options.width, options.height)) return StartupResult::NoDevice;
     initSoundEffects();
-    startMusic(3);
+    startMusic(SongPosition::Opening);
     loadFpuControlWord();
     startGame(options.seedGiven ? options.seedClock : millisecondClock());
     loadFpuControlWord();
