@@ -254,6 +254,7 @@ function loadModule() {
       "opened from a file load its WebAssembly. In the project, run scripts/build-web.sh, then " +
       "scripts/serve-web.sh, and open http://localhost:8000/ (or put build-web/site on any web host).";
     show("progress", false);
+    show("buttons", false);
     return;
   }
   // Installable where it is served (a file: page may not read its manifest).
