@@ -45,6 +45,9 @@ void gameThreadMain(void*) {
     if (gameSteps->nextDrawnTick) hooks.nextDrawnTick = liveNextDrawn;
     gameLoop = FrameLoop{};
     beginFrameLoop(gameLoop, hooks);
+    // The first bout is set up: its first tick runs now, and the first
+    // frame with it, rather than after up to a tick's wait.
+    gameLoop.lastTick -= 1;
     while (!stopRequested.load(std::memory_order_relaxed)) frameLoopPass(gameLoop, hooks);
     releaseContext();
 }
