@@ -39,6 +39,7 @@ struct PageShow {
     bool yielded = false, rendered = false;
     TickSteps steps;   // liveTickSteps, drawing no more often than ?fps= allows
     FramePacer pacer;
+    int stillTick = 0;
 };
 
 PageShow show;
@@ -90,6 +91,7 @@ bool generateSomeTextures() {
 // As --screenshot does: every tick simulated, only the last one rendered,
 // whatever the page's frame rate.
 void holdStill(int ticks) {
+    show.stillTick = ticks;
     for (int tick = 1; tick <= ticks; ++tick) runFrame(tick == ticks);
     if (ticks == 0) renderFrame();
     show.stage = Stage::Held;
@@ -180,8 +182,10 @@ bool startPageShow() {
 bool pageShowRunning() { return show.stage == Stage::Running; }
 
 void restartPageShowBout() {
-    if (!pageShowRunning()) return;
+    if (show.stage == Stage::Generating) return;
     resetBoutClock();
     startNextBout();
-    beginFrameLoop(show.loop, pageHooks);
+    // A still is the same tick of the new bout.
+    if (show.stage == Stage::Held) holdStill(show.stillTick);
+    else beginFrameLoop(show.loop, pageHooks);
 }
