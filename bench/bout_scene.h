@@ -6,6 +6,8 @@
 constexpr int benchFigureParts = 15;
 constexpr int benchFigureLinks = 14;
 constexpr int settleSteps = 400;
+// Index in world.bodies of the ring's mound, whose sides slope outwards.
+constexpr int ringMoundBody = 1;
 
 // Empties the world and its hooks.
 void resetBenchWorld();
