@@ -82,7 +82,7 @@ Packed3 clampedImpulse(const ContactRow& r) {
 }
 
 void setUpRow(ContactRow& r, const Contact& c, int index) {
-    r.invK = packRows(cofactorInverse(sum(effectiveMassMatrix(*c.bodyA, c.point, c.point), effectiveMassMatrix(*c.bodyB, c.point, c.point))));
+    r.invK = cofactorInverse(sum(packedEffectiveMassMatrix(*c.bodyA, c.point), packedEffectiveMassMatrix(*c.bodyB, c.point)));
     r.armA = crossFactor(sub(c.point, c.bodyA->position));
     r.armB = crossFactor(sub(c.point, c.bodyB->position));
     r.normal = pack(c.normal);
