@@ -6,7 +6,9 @@
 #include "render/device.h"
 #include "render/render_frame.h"
 #include "screensaver/fps_overlay.h"
+#include "shell/bout_frame.h"
 #include "shell/run_frame.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -25,25 +27,28 @@ void followWindow() {
 void drawAndPresent() {
     if (frameOptions.followWindowSize) followWindow();
     drawFrame(currentFrameLighting());
-    if (frameOptions.fps) drawFpsOverlay(pacer.lastFrameMs);
+    if (frameOptions.fps) drawFpsOverlay(millisecondClock());
     presentFrame();
     wakeEventPump();  // the input that came with this frame is looked at now
 }
 
 void presentHostFrame() {
-    if (!takeFrame(pacer, frameOptions.clock())) return;
+    if (!takeFrame(pacer, frameOptions.tick())) return;
     frameOptions.showFrame();
 }
+
+std::int64_t nextDrawnTick(std::int64_t tick) { return nextFrameTick(pacer, tick); }
 
 }  // namespace
 
 const TickSteps* hostTickSteps(const HostFrameOptions& options) {
     frameOptions = options;
-    if (!frameOptions.clock) frameOptions.clock = millisecondClock;
+    if (!frameOptions.tick) frameOptions.tick = gameThreadTick;
     if (!frameOptions.showFrame) frameOptions.showFrame = drawAndPresent;
     pacer = FramePacer{};
     pacer.rate = drawingRate(options.refreshRate, options.maxFps);
     steps = liveTickSteps;
     steps.renderFrame = presentHostFrame;
+    steps.nextDrawnTick = nextDrawnTick;
     return &steps;
 }

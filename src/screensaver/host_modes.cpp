@@ -14,6 +14,7 @@
 #include "platform/process.h"
 #include "platform/window.h"
 #include "screensaver/host_frame.h"
+#include "settings/run_settings.h"
 #include "shell/startup.h"
 
 namespace {
@@ -76,15 +77,17 @@ void endOnSignal() {
 }
 
 StartupOptions startupOptionsFor(const Options& options, const WindowRequest& request) {
-    StartupOptions startup;
-    startup.seedGiven = options.seedGiven;
-    startup.seedClock = options.seed;
-    startup.detail = options.detail;
-    startup.sound = options.sound;
+    RunOverrides overrides;
+    overrides.detail = options.detail;
+    overrides.sound = options.sound;
     // Windows that follow their size draw at it from the first frame; full
     // screen keeps the stored display mode, fitted onto the display.
     if (request.kind == WindowKind::Desktop || request.kind == WindowKind::Foreign)
-        windowSize(&startup.width, &startup.height);
+        windowSize(&overrides.width, &overrides.height);
+    loadSettingsForRun(overrides);
+    StartupOptions startup = appliedStartupOptions();
+    startup.seedGiven = options.seedGiven;
+    startup.seedClock = options.seed;
     return startup;
 }
 
@@ -111,6 +114,7 @@ int runHostMode(const Options& options) {
     if (int status = checkForeignWindow(request)) return status;
     bool unattended = endRuleFor(options.mode) == EndRule::HostOnly;
     scriptErrorReporter = unattended ? reportScriptErrorUnattended : showScriptErrorNamingTheFile;
+    prepareStartup();  // the textures are made while the window opens
     const char* error = nullptr;
     bool opened = openWindow(request, &error);
     if (!opened && request.kind == WindowKind::FullScreen) {

@@ -4,6 +4,7 @@
 
 #include "audio/music_control.h"
 #include "audio/sound_effects.h"
+#include "audio/sound_switch.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "platform/clock.h"
@@ -12,30 +13,19 @@
 #include "render/device.h"
 #include "render/glyph_atlas.h"
 #include "render/material_textures.h"
-#include "settings/settings.h"
 #include "shell/bout.h"
 #include "shell/fpu.h"
 #include "shell/frame_clock.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/run_frame.h"
+#include "texgen/texture_generator.h"
 
 namespace {
 
 std::atomic<bool> stopRequested{false};
 ThreadHandle gameThread;
 const TickSteps* gameSteps = &liveTickSteps;
-
-void applyRunOverrides(const StartupOptions& options) {
-    Settings run = appliedSettings.record;
-    if (options.detail >= 0) run.detail = options.detail;
-    if (options.width > 0 && options.height > 0) {
-        run.width = options.width;
-        run.height = options.height;
-    }
-    if (options.sound >= 0) run.soundOn = options.sound;
-    applySettings(run);
-}
 
 std::int64_t liveTick(void*) { return currentTick(); }
 void liveRunFrame(void*, bool render) { runFrameWith(*gameSteps, render); }
@@ -44,14 +34,18 @@ void liveWait(void*, std::int64_t tick) { sleepUnlessWoken(millisecondsUntilTick
 // The game thread owns no window, so nothing ever waits in its queue; the
 // window's events are pumped by the thread that opened it.
 void livePump(void*) {}
+std::int64_t liveNextDrawn(void*, std::int64_t tick) { return gameSteps->nextDrawnTick(tick); }
+
+FrameLoop gameLoop;
 
 void gameThreadMain(void*) {
     acquireContext();
     loadFpuControlWord();
     LoopHooks hooks{nullptr, liveTick, liveRunFrame, liveWait, livePump};
-    FrameLoop loop;
-    beginFrameLoop(loop, hooks);
-    while (!stopRequested.load(std::memory_order_relaxed)) frameLoopPass(loop, hooks);
+    if (gameSteps->nextDrawnTick) hooks.nextDrawnTick = liveNextDrawn;
+    gameLoop = FrameLoop{};
+    beginFrameLoop(gameLoop, hooks);
+    while (!stopRequested.load(std::memory_order_relaxed)) frameLoopPass(gameLoop, hooks);
     releaseContext();
 }
 
@@ -68,12 +62,16 @@ void startGame(std::uint32_t seedClock) {
     startNextBout();  // the first bout, before the game thread exists
 }
 
+std::int64_t gameThreadTick() { return gameLoop.lastTick; }
+
+void prepareStartup() { startBuiltInTextures(simulationRoundingMode()); }
+
 StartupResult runStartup(const StartupOptions& options) {
-    loadSettings();
-    applyRunOverrides(options);
-    if (!createDevice()) return StartupResult::NoDevice;
+    frameDetail = options.detail;
+    setSoundOn(options.soundOn);
+    if (!createDevice(options.width, options.height)) return StartupResult::NoDevice;
     initSoundEffects();
-    startMusic(3);
+    startMusic(SongPosition::Opening);
     loadFpuControlWord();
     startGame(options.seedGiven ? options.seedClock : millisecondClock());
     loadFpuControlWord();

@@ -114,6 +114,17 @@ TEST(BuiltInTextures, ParallelRunIsBitIdentical) {
     }
 }
 
+// Begun on workers while the caller is still in its own rounding mode (as
+// the host opens its window), the images are made in the mode given.
+TEST(BuiltInTextures, BackgroundRunTakesTheModeItIsGiven) {
+    ImageSet serial = runBuiltIns();
+    RoundingScope nearest(FE_TONEAREST);
+    startBuiltInTextures(FE_DOWNWARD);
+    ImageSet background(generateBuiltInTextures(), textureImageCount);
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    for (int i = 0; i < textureImageCount; ++i) EXPECT_TRUE(imagesEqual(serial[i], background[i])) << i;
+}
+
 // Golden digests of the 23 images under rounding toward minus infinity.
 // They pin every rule of the generator and the program bytes: any change
 // to the arithmetic shows here. A digest may legitimately change when a

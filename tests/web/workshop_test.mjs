@@ -2,7 +2,7 @@
 // Chromium: the arena editor, links that carry arenas (hostile ones
 // included), the settings panel's Escape, CANCEL and "Default ring", the
 // contrast of the texts over the show, the page opened from a file, the
-// offline copy and the Record button.
+// installable page with its offline copy, and the Record button.
 //   node workshop_test.mjs URL OUT SITE_DIR GOOD_MOD
 import {execFileSync, spawn} from "node:child_process";
 import fs from "node:fs";
@@ -324,7 +324,8 @@ if (sharedLink) {
   const {page, errors} = await open("file://" + path.resolve(siteDir, "index.html"));
   await sleep(1500);
   const said = await page.evaluate(() => ({text: document.getElementById("loading-text").textContent,
-    progress: document.getElementById("progress").hidden, module: typeof window.Module._main}));
+    progress: document.getElementById("progress").hidden && document.getElementById("buttons").hidden,
+    module: typeof window.Module._main}));
   check(/must be served/.test(said.text) && /scripts\/serve-web\.sh/.test(said.text) && said.progress,
         "file: page says " + JSON.stringify(said));
   check(said.module === "undefined", "the file: page tried to load the module");
@@ -356,6 +357,12 @@ if (sharedLink) {
     return (await cache.keys()).length >= 12;
   }, {timeout: 20000, polling: 250}).then(() => true, () => false);
   check(cached, "the service worker did not keep the site");
+  // Chromium's own judgement of the manifest, icons and worker.
+  const session = await page.createCDPSession();
+  const {installabilityErrors} = await session.send("Page.getInstallabilityErrors");
+  check(installabilityErrors.length === 0, "not installable: " + JSON.stringify(installabilityErrors));
+  const manifest = await session.send("Page.getAppManifest");
+  check(manifest.errors.length === 0 && /"icon-512.png"/.test(manifest.data), "the manifest: " + JSON.stringify(manifest));
   server.kill();
   await new Promise((resolve) => server.on("exit", resolve));
   const gone = await fetch(url).then(() => false, () => true);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gl/gl_present.h"
 #include "platform/gl/mip_levels.h"
 #include "platform/picture_fit.h"
 #include "platform/render_device.h"
@@ -135,13 +136,29 @@ int clampCount(int count) { return count < 0 ? 0 : count > vertexBufferVertices 
 
 }  // namespace
 
+namespace {
+
+// One level, sampled only by texel; the bindings of unit 0 stay as they were.
+void sizeColourTexture(int width, int height) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, glDevice.colourTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
+}  // namespace
+
 bool openBackBuffer(int width, int height) {
     GlNearestRounding rounding;
     if (!windowIsOpen() || width <= 0 || height <= 0) return false;
     // A page's canvas changes size: the buffers of the old size go first.
     if (glDevice.frameBuffer) {
         glDeleteFramebuffers(1, &glDevice.frameBuffer);
-        glDeleteRenderbuffers(1, &glDevice.colourBuffer);
+        glDeleteTextures(1, &glDevice.colourTexture);
         glDeleteRenderbuffers(1, &glDevice.depthStencilBuffer);
         glDevice.open = false;
     }
@@ -151,14 +168,13 @@ bool openBackBuffer(int width, int height) {
     if (glDevice.clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
 #endif
     glGenFramebuffers(1, &glDevice.frameBuffer);
-    glGenRenderbuffers(1, &glDevice.colourBuffer);
+    glGenTextures(1, &glDevice.colourTexture);
     glGenRenderbuffers(1, &glDevice.depthStencilBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, glDevice.colourBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    sizeColourTexture(width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, glDevice.depthStencilBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, glDevice.frameBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, glDevice.colourBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glDevice.colourTexture, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               glDevice.depthStencilBuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
@@ -178,8 +194,7 @@ bool openBackBuffer(int width, int height) {
 bool resizeBackBuffer(int width, int height) {
     GlNearestRounding rounding;
     if (!glDevice.open || width <= 0 || height <= 0) return false;
-    glBindRenderbuffer(GL_RENDERBUFFER, glDevice.colourBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    sizeColourTexture(width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, glDevice.depthStencilBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, glDevice.frameBuffer);
@@ -353,8 +368,10 @@ void presentFrame() {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     bool sameSize = rect.width == glDevice.width && rect.height == glDevice.height;
-    glBlitFramebuffer(0, 0, glDevice.width, glDevice.height, rect.x, rect.y, rect.x + rect.width,
-                      rect.y + rect.height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    bool copied = fills && sameSize && copyBackBufferToWindow(glDevice.colourTexture, glDevice.width, glDevice.height);
+    if (!copied)
+        glBlitFramebuffer(0, 0, glDevice.width, glDevice.height, rect.x, rect.y, rect.x + rect.width,
+                          rect.y + rect.height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     swapWindow();
     glBindFramebuffer(GL_FRAMEBUFFER, glDevice.frameBuffer);
     if (scissor) glEnable(GL_SCISSOR_TEST);

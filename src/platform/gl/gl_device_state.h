@@ -29,7 +29,8 @@ struct GlDeviceState {
     bool open = false;
     int width = 0, height = 0;      // back buffer
     GLuint frameBuffer = 0;         // the back buffer every draw goes to
-    GLuint colourBuffer = 0, depthStencilBuffer = 0;
+    // The colour is a texture, so presenting can read it in a draw.
+    GLuint colourTexture = 0, depthStencilBuffer = 0;
     GLuint sceneBuffer = 0, shadowBuffer = 0;
     GLuint sceneFormat = 0, shadowFormat = 0;  // vertex array objects
     // Vertices in each buffer's current storage, and which one draws read:

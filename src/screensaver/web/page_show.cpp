@@ -12,8 +12,9 @@
 #include "render/render_frame.h"
 #include "screensaver/host_frame.h"
 #include "screensaver/web/page_options.h"
-#include "settings/settings.h"
+#include "settings/run_settings.h"
 #include "shell/bout.h"
+#include "shell/bout_frame.h"
 #include "shell/frame_clock.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
@@ -62,7 +63,7 @@ std::int64_t pageTick(void*) { return currentTick(); }
 // A rendered tick whose frame is left out is still a rendered tick for the
 // game; the canvas keeps showing the last frame drawn.
 void pageRenderFrame() {
-    if (takeFrame(show.pacer, millisecondClock())) renderFrame();
+    if (takeFrame(show.pacer, show.loop.lastTick)) renderFrame();
 }
 void pageRunFrame(void*, bool render) {
     runFrameWith(show.steps, render);
@@ -101,14 +102,17 @@ bool startShow() {
     destroyTextureGenerator(show.generator);
     show.generator = nullptr;
     generatedTextureImages = show.images;  // the start-up takes these instead of generating them again
+    show.images = nullptr;                 // and releases them once they are textures
     PageOptions page = readPageOptions();
-    StartupOptions startup;
+    RunOverrides overrides;
+    overrides.detail = page.detail;
+    // The display mode is the window's size.
+    windowSize(&overrides.width, &overrides.height);
+    overrides.sound = page.sound;
+    loadSettingsForRun(overrides);
+    StartupOptions startup = appliedStartupOptions();
     startup.seedGiven = page.seedGiven;
     startup.seedClock = page.seed;
-    startup.detail = page.detail;
-    // The display mode is the window's size.
-    windowSize(&startup.width, &startup.height);
-    startup.sound = page.sound;
     StartupResult started = runStartup(startup);
     if (started != StartupResult::Ok) {
         reportFailure(startupFailureText(started));
@@ -134,9 +138,7 @@ void followWindowSize() {
     int width = 0, height = 0;
     windowSize(&width, &height);
     if (width <= 0 || height <= 0 || (width == deviceWidth && height == deviceHeight)) return;
-    appliedSettings.width = width;
-    appliedSettings.height = height;
-    if (!createDevice()) return;
+    if (!createDevice(width, height)) return;
     setProjection();
     if (show.stage == Stage::Held) renderFrame();
 }

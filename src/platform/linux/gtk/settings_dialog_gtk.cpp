@@ -1,9 +1,11 @@
-#include "platform/settings_dialog.h"
+// The settings window over GTK 3, built as a module of its own that the
+// saver loads only when the window is asked for: a saver linked against
+// GTK would map and relocate its forty libraries at every start.
+#include "platform/linux/gtk/settings_dialog_module.h"
 
 #include <cstdio>
 #include <unistd.h>
 
-#if KELVANTO_HAVE_GTK
 #include <gtk/gtk.h>
 
 #include "platform/settings_dialog_layout.h"
@@ -205,9 +207,7 @@ GtkWidget* makeButton(GtkWidget* fixed, Rect r, const char* text, const char* na
     return button;
 }
 
-}  // namespace
-
-bool settingsDialogAvailable() {
+bool dialogAvailable() {
     static bool ready = false;
     // A display that is busy starting up can refuse the first connection;
     // a few tries tell that apart from no display at all.
@@ -218,9 +218,9 @@ bool settingsDialogAvailable() {
     return ready;
 }
 
-SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
-                                        bool (*readMod)(const std::string& path)) {
-    if (!settingsDialogAvailable()) {
+SettingsDialogResult showDialog(const char* title, const SettingsWindowContent& content,
+                                bool (*readMod)(const std::string& path)) {
+    if (!dialogAvailable()) {
         std::fprintf(stderr, "kelvanto: the settings window needs a display (is DISPLAY set?)\n");
         return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
     }
@@ -295,13 +295,10 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     return d.result;
 }
 
-#else
+const SettingsDialogModule module{dialogAvailable, showDialog};
 
-bool settingsDialogAvailable() { return false; }
+}  // namespace
 
-SettingsDialogResult showSettingsDialog(const char*, const SettingsWindowContent&, bool (*)(const std::string&)) {
-    std::fprintf(stderr, "kelvanto: this build has no settings window (GTK 3 was not found)\n");
-    return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
+extern "C" __attribute__((visibility("default"))) const SettingsDialogModule* kelvantoSettingsDialogModule() {
+    return &module;
 }
-
-#endif

@@ -1,7 +1,8 @@
 #pragma once
 // An arena text built as a bout would build it, in a world of its own: the
-// running show's bodies are set aside meanwhile and put back, so the page
-// can check a text as the user types without touching the bout.
+// world in use is set aside meanwhile and put back byte for byte, so an
+// editor can check a text at every keystroke while a bout goes on in the
+// real one. The caller sets the floating-point mode, as for any build.
 #include <string>
 
 struct ArenaCheck {
@@ -13,7 +14,3 @@ struct ArenaCheck {
 };
 
 ArenaCheck checkArenaText(const std::string& text);
-
-// {"ok":true,"boxes":N}, or {"ok":false,"error":"…","line":L,"column":C}
-// (line and column null when not known).
-std::string arenaCheckJson(const ArenaCheck& check);
