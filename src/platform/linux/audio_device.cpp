@@ -1,8 +1,10 @@
 #include "platform/audio_device.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -46,6 +48,44 @@ void deviceCallback(void*, Uint8* stream, int length) {
 bool openFailed = false;
 std::string failedDriverChoice;
 
+// The name the desktop's volume mixer shows, for the program and its one
+// stream. Hints at default priority, so the environment still decides.
+constexpr const char* streamName = "Kelvanto Dreams";
+
+// ALSA reports every step of a failed probe on stderr (eight lines on a
+// machine without a card) through its own error handler; the probe runs
+// with a silent one, and one line of ours says what it means. SDL loads
+// the library itself, so it is reached the same way.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+class QuietAlsa {
+public:
+    QuietAlsa() : library(dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) { setHandler(silentAlsaError); }
+    ~QuietAlsa() {
+        setHandler(nullptr);  // ALSA's own handler again
+        if (library) dlclose(library);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    void setHandler(AlsaErrorHandler handler) {
+        if (!library) return;
+        using SetHandler = int (*)(AlsaErrorHandler);
+        auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+        if (set) set(handler);
+    }
+    void* library;
+};
+
+bool failOpen(const std::string& driverChoice) {
+    openFailed = true;
+    failedDriverChoice = driverChoice;
+    std::fprintf(stderr, "kelvanto: no sound device: playing silently\n");
+    return false;
+}
+
 }  // namespace
 
 bool openAudioDevice() {
@@ -58,11 +98,10 @@ bool openAudioDevice() {
     std::string driverChoice = driver ? driver : "";
     if (openFailed && driverChoice == failedDriverChoice) return false;
     openFailed = false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        openFailed = true;
-        failedDriverChoice = driverChoice;
-        return false;
-    }
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_APP_NAME, streamName, SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, streamName, SDL_HINT_DEFAULT);
+    QuietAlsa quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return failOpen(driverChoice);
     SDL_AudioSpec want = {};
     want.freq = audioOutputRate;
     want.format = AUDIO_S16SYS;
@@ -75,9 +114,7 @@ bool openAudioDevice() {
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        openFailed = true;
-        failedDriverChoice = driverChoice;
-        return false;
+        return failOpen(driverChoice);
     }
     SDL_PauseAudioDevice(device, 0);
     return true;
