@@ -78,6 +78,7 @@ StartupOptions startupOptionsFor(const Options& options, const WindowRequest& re
     startup.seedClock = options.seed;
     startup.detail = options.detail;
     startup.sound = options.sound;
+    startup.shareSoundtrack = true;
     // Windows that follow their size draw at it from the first frame; full
     // screen keeps the stored display mode, fitted onto the display.
     if (request.kind == WindowKind::Desktop || request.kind == WindowKind::Foreign)

@@ -4,6 +4,7 @@
 
 #include "physics/ranmar.h"
 #include "platform/clock.h"
+#include "platform/sound_claim.h"
 #include "platform/window.h"
 #include "settings/settings.h"
 #include "shell/fpu.h"
@@ -30,8 +31,24 @@ void applyRunOverrides(const StartupOptions& options) {
     applySettings(run);
 }
 
+// Where a bout's set-up starts the music: a new run would be heard from
+// there, so a run that takes the sound over starts it there too.
+constexpr int boutSetUpMusicOrder = 6;
+
+// The instance that played the user's soundtrack has ended and this one
+// has its claim: the effects and the music start now, on the game thread,
+// which owns both.
+void startSoundIfClaimGranted() {
+    if (!soundClaimGranted()) return;
+    initSoundEffects();
+    restartMusic(boutSetUpMusicOrder);
+}
+
 std::int64_t liveTick(void*) { return currentTick(); }
-void liveRunFrame(void*, bool render) { runFrameWith(*gameSteps, render); }
+void liveRunFrame(void*, bool render) {
+    startSoundIfClaimGranted();
+    runFrameWith(*gameSteps, render);
+}
 // Sleeps through the gap to the next tick; stopGameThread cuts it short.
 void liveWait(void*, std::int64_t tick) { sleepUnlessWoken(millisecondsUntilTick(tick)); }
 // The game thread owns no window, so nothing ever waits in its queue; the
@@ -64,6 +81,9 @@ void startGame(std::uint32_t seedClock) {
 StartupResult runStartup(const StartupOptions& options) {
     loadSettings();
     applyRunOverrides(options);
+    // Until the claim is granted the sound device stays closed, so the
+    // effects and the music below start nothing.
+    if (options.shareSoundtrack && appliedSettings.soundEnabled) claimSound();
     if (!createDevice()) return StartupResult::NoDevice;
     initSoundEffects();
     startMusic(3);

@@ -9,6 +9,10 @@ struct StartupOptions {
     int detail = -1;              // 0..3 overrides the stored detail for this run
     int width = 0, height = 0;    // non-zero: the back-buffer size for this run
     int sound = -1;               // 0 silent, 1 sound on for this run; -1 keeps the stored choice
+    // A run with sound plays it only while it holds the user's one
+    // soundtrack (platform/sound_claim.h), and takes the sound over when
+    // the instance that held it ends.
+    bool shareSoundtrack = false;
 };
 
 enum class StartupResult { Ok, NoDevice };

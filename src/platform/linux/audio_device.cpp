@@ -12,6 +12,7 @@
 #include "platform/effect_voices.h"
 #include "platform/music_ring.h"
 #include "platform/portable/ring_copy.h"
+#include "platform/sound_claim.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ bool failOpen(const std::string& driverChoice) {
 
 bool openAudioDevice() {
     if (device != 0) return true;
+    if (!soundDeviceAllowed()) return false;  // another instance plays the user's soundtrack
     // Every bout restarts the music; on a machine without a sound device
     // each failed attempt costs the sound system's whole set-up and leaves a
     // little memory behind in it, so a failure is not retried until the

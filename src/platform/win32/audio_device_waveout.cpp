@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/music_ring.h"
+#include "platform/sound_claim.h"
 #include "platform/win32/pcm_format.h"
 
 namespace {
@@ -69,6 +70,7 @@ void unqueueLocked() {
 bool openAudioDevice() {
     std::lock_guard<std::mutex> hold(deviceLock);
     if (device) return true;
+    if (!soundDeviceAllowed()) return false;  // another instance plays the user's soundtrack
     WAVEFORMATEX format = pcm16Format(2, audioOutputRate);
     if (waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
         device = nullptr;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/portable/software_voices.h"
+#include "platform/sound_claim.h"
 #include "platform/win32/pcm_format.h"
 #include "platform/win32/window_state.h"
 
@@ -51,6 +52,7 @@ template <typename T> void release(T*& object) {
 }
 
 bool openNative() {
+    if (!soundDeviceAllowed()) return false;  // another instance plays the user's soundtrack
     if (FAILED(DirectSoundCreate8(nullptr, &sound, nullptr))) {
         sound = nullptr;
         return false;
