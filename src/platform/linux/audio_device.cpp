@@ -11,6 +11,7 @@
 
 #include "platform/effect_voices.h"
 #include "platform/music_ring.h"
+#include "platform/output_limiter.h"
 #include "platform/portable/ring_copy.h"
 #include "platform/sound_claim.h"
 
@@ -37,13 +38,16 @@ void copyRing(std::int16_t* out, int frames) {
     playedBytes.fetch_add(static_cast<std::uint64_t>(frames) * bytesPerFrame, std::memory_order_acq_rel);
 }
 
-// The music first, then the effects on the same block.
+// The device thread's alone once the device runs.
+OutputLimiter limiter;
+
+// The music first, then the effects on the same block, then the limiter.
 void deviceCallback(void*, Uint8* stream, int length) {
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     int frames = length / bytesPerFrame;
     if (ring && ringFrames > 0) copyRing(out, frames);
     else std::memset(stream, 0, static_cast<std::size_t>(length));
-    mixEffectVoices(out, frames);
+    mixEffectsAndLimit(limiter, out, frames);
 }
 
 bool openFailed = false;
@@ -110,6 +114,7 @@ bool openAudioDevice() {
     want.channels = 2;
     want.samples = 1024;
     want.callback = deviceCallback;
+    resetOutputLimiter(limiter);
     SDL_AudioSpec have = {};
     // No allowed changes: SDL converts if the hardware differs, so the
     // callback always fills 44,100 Hz 16-bit stereo.

@@ -223,6 +223,6 @@ int effectBufferCount() {
 }
 
 // DirectSound mixes the native buffers itself.
-void mixEffectVoices(std::int16_t* stereo, int frames) {
+void mixEffectVoices(float* stereo, int frames) {
     if (mode == Mode::software) softwareVoices::mixEffectVoices(stereo, frames);
 }

@@ -1,7 +1,7 @@
 # Windows: Win32 windows and messages, Direct3D 9 fixed function, GDI text,
 # waveOut music, DirectSound effects, ACM for GSM, the registry.
 file(GLOB win32_platform_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
-set(win32_portable_sources image_file.cpp wav_file.cpp device_recovery.cpp software_voices.cpp
+set(win32_portable_sources image_file.cpp wav_file.cpp device_recovery.cpp software_voices.cpp output_limiter.cpp
   wakeable_sleep.cpp mouse_rule.cpp picture_fit.cpp)
 list(TRANSFORM win32_portable_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/../portable/)
 list(FILTER win32_portable_sources INCLUDE REGEX ".")
