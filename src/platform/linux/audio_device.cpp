@@ -93,6 +93,9 @@ bool failOpen(const std::string& driverChoice) {
 
 }  // namespace
 
+// The effects are summed and limited in the callback.
+int deviceHeadroomHundredths() { return 0; }
+
 bool openAudioDevice() {
     if (device != 0) return true;
     if (!soundDeviceAllowed()) return false;  // another instance plays the user's soundtrack

@@ -98,6 +98,9 @@ EM_JS(void, createAudioContext, (), {
     }).catch((e) => console.warn("kelvanto: no sound: " + e));
 });
 
+// The effects are summed and limited in pumpAudioOutput.
+int deviceHeadroomHundredths() { return 0; }
+
 bool openAudioDevice() {
     if (!deviceOpen) resetOutputLimiter(limiter);
     deviceOpen = true;

@@ -67,6 +67,13 @@ void unqueueLocked() {
 
 }  // namespace
 
+// DirectSound adds the effects to the music after us, without a limiter.
+// Their worst pile-ups with the music reach about +4 dBFS at full level
+// (eight ring-edge pieces knocked on one tick, scripts/bench-loudness.sh):
+// 6 dB lower, the sum stays below -0.3 dBFS, and the effects keep their
+// level against the music.
+int deviceHeadroomHundredths() { return 602; }
+
 bool openAudioDevice() {
     std::lock_guard<std::mutex> hold(deviceLock);
     if (device) return true;
