@@ -90,6 +90,10 @@ EM_JS(void, createAudioContext, (), {
             a.received = m.received;
             a.nonSilent = m.nonSilent;
             a.underruns = m.underruns;
+            a.peak = m.peak;
+            a.fullScale = m.fullScale;
+            a.squares = m.squares;
+            a.samples = m.samples;
         };
         a.node.connect(ctx.destination);
         a.running = ctx.state === "running";
