@@ -58,23 +58,32 @@ def measure(label, mix, music=None):
 
 
 def report(effects_dir, line_files):
-    rows = []
+    rows, notes = [], {}
     for name in line_files:
         with open(name) as f:
-            rows += [line.split() for line in f if line.strip()]
+            for line in f:
+                words = line.split()
+                if not words:
+                    continue
+                # label samples peak full [music_squares music_samples] [name=value ...]
+                rows.append([w for w in words if "=" not in w])
+                notes[words[0]] = " ".join(w for w in words if "=" in w)
     squares = sum(float(r[4]) for r in rows if len(r) > 5)
     count = sum(int(r[5]) for r in rows if len(r) > 5)
     music_rms = math.sqrt(squares / count) if count else 0.0
     print("%-12s %10s %14s %12s" % ("soundtrack", "seconds", "highest", "full scale"))
     rows.sort(key=lambda r: [int(p) if p.isdigit() else p for p in r[0].split("-")])
     for r in rows:
-        print("%-12s %10.1f %9.2f dBFS %12d" % (r[0], int(r[1]) / 2 / 44100, dbfs(int(r[2])), int(r[3])))
+        print("%-12s %10.1f %9.2f dBFS %12d  %s"
+              % (r[0], int(r[1]) / 2 / 44100, dbfs(int(r[2])), int(r[3]), notes.get(r[0], "")))
     highest = max(int(r[2]) for r in rows)
     full = sum(int(r[3]) for r in rows)
     print()
+    below = 0
     if music_rms:
         print("music RMS %.2f dBFS" % dbfs(music_rms))
-    below = 0
+    else:
+        print("(the music alone is not known here: the effects are listed against nothing)")
     for sample in sorted(NAMES):
         with wave.open("%s/effect-%d.wav" % (effects_dir, sample)) as w:
             peak = audioop.max(w.readframes(w.getnframes()), 2)
@@ -83,8 +92,8 @@ def report(effects_dir, line_files):
         print("effect %d %-16s peak at volume 1 %7.2f dBFS, %+6.2f dB against the music's RMS"
               % (sample, NAMES[sample], dbfs(peak), over))
     print()
-    print("all: highest sample %.2f dBFS, %d at full scale, %d effects below the music's RMS"
-          % (dbfs(highest), full, below))
+    print("all: highest sample %.2f dBFS, %d at full scale" % (dbfs(highest), full)
+          + (", %d effects below the music's RMS" % below if music_rms else ""))
 
 
 def main():
