@@ -16,9 +16,9 @@ void BM_DefaultRing(benchmark::State& state) {
     score[0] = 3;
     score[1] = 2;
     for (auto _ : state) {
-        arenaRandom.seed(1434, 6431);
+        seedArenaRandom();
         buildDefaultRing(0);
-        addScoreCubes();
+        addScoreCubes(score);
         benchmark::DoNotOptimize(world.bodyCount);
     }
     score[0] = score[1] = 0;
@@ -40,7 +40,7 @@ const char* const threeHundredBoxes =
 void BM_ScriptArena300Boxes(benchmark::State& state) {
     scriptErrorReporter = nullptr;
     for (auto _ : state) {
-        arenaRandom.seed(1434, 6431);
+        seedArenaRandom();
         bool ok = buildScriptWorld(threeHundredBoxes);
         if (!ok || world.bodyCount != 303) state.SkipWithError("the arena script did not build 303 bodies");
         benchmark::DoNotOptimize(world.bodyCount);
@@ -56,7 +56,7 @@ BENCHMARK(BM_ScriptArena300Boxes)->Unit(benchmark::kMicrosecond);
 void BM_SelectScriptArena300Boxes(benchmark::State& state) {
     scriptErrorReporter = nullptr;
     for (auto _ : state) {
-        arenaRandom.seed(1434, 6431);
+        seedArenaRandom();
         clearArenaWorld();
         returnFreeMemory();
         bool ok = buildScriptWorld(threeHundredBoxes);
@@ -79,7 +79,7 @@ void BM_ScriptAtTheWorkBudget(benchmark::State& state) {
     const char* script = scripts[state.range(0)];
     scriptErrorReporter = nullptr;
     for (auto _ : state) {
-        arenaRandom.seed(1434, 6431);
+        seedArenaRandom();
         if (buildScriptWorld(script)) state.SkipWithError("the script ran within its budget");
     }
     clearArenaWorld();

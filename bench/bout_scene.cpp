@@ -9,8 +9,6 @@ void resetBenchWorld() {
     clearBodies();
     for (Joint& j : world.joints) j = Joint{};
     world.jointCount = 0;
-    muscleHook = nullptr;
-    controllerUpdateHook = nullptr;
     boutFrames = 0;
 }
 
@@ -126,7 +124,7 @@ void addDebris(int count) {
 
 void layOutHeap(int debris) {
     resetBenchWorld();
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     buildRing();
     addFigure(Vec3{-6, 6.8f, 0}, 1.5707964f, 0);
     addFigure(Vec3{0, 10, -5}, 1.5707964f, 1.5707964f);
@@ -136,7 +134,7 @@ void layOutHeap(int debris) {
 
 void layOutFiguresApart() {
     resetBenchWorld();
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     buildRing();
     addFigure(Vec3{-8, 5, 0}, 0, 0);
     addFigure(Vec3{8, 5, 0}, 0, 3.1415927f);
@@ -146,7 +144,7 @@ void layOutFiguresApart() {
 void settleScene() {
     for (int i = 0; i < settleSteps; ++i) {
         ++boutFrames;
-        stepWorld();
+        stepWorld(boutFrames);
     }
 }
 

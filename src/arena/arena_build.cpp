@@ -12,9 +12,6 @@
 #include "physics/world.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
-#include "shell/arena_seam.h"
-#include "shell/game_state.h"
-#include "shell/subsystems.h"
 
 // The box and the log (stderr) say where the error is, as a compiler would.
 void showScriptErrorBox(const char* message) {
@@ -53,12 +50,6 @@ bool buildScriptWorld(const char* text) {
 bool buildScriptArena(const char* text) {
     shadowLength = scriptShadowLength;
     appendSceneCommands();
-    restartMusic(6);
-    resetBoutClock();
-    GameState = 0;
-    boutStartFrame = 0;
-    afterBoutCount = 0;
-    boutFrames = 0;
     return buildScriptWorld(text);
 }
 
@@ -66,7 +57,7 @@ bool buildScriptArena(const char* text) {
 // big, mostly untouched lists of the next arena would otherwise land on
 // pages the last one had touched, and the resident size would creep up
 // bout after bout toward the heap's high-water mark.
-void selectArena() {
+void selectArena(const int score[2]) {
     clearArenaWorld();
     returnFreeMemory();
     if (const char* text = arenaText()) {
@@ -74,7 +65,6 @@ void selectArena() {
         return;
     }
     buildDefaultRing(0);
-    addScoreCubes();
+    addScoreCubes(score);
 }
 
-bool arenaModInUse() { return arenaText() != nullptr; }

@@ -42,9 +42,6 @@ void swapWindow();
 std::uint64_t rootWindowId();
 // Whether the X11 window exists on the default display.
 bool foreignWindowExists(std::uint64_t window);
-// True for the windows whose size the back buffer follows (a desktop window
-// and a foreign one); a full-screen window keeps the stored mode.
-bool windowFollowsItsSize();
 
 // Makes the offscreen driver the default when no display is reachable, so
 // headless tools never wait on or warn about a missing display. Call before

@@ -9,10 +9,8 @@
 #include "render/light_geometry.h"
 #include "render/lights.h"
 #include "render/material_textures.h"
-#include "render/render_states.h"
+#include "platform/render_states.h"
 #include "render/volume_bounds.h"
-#include "settings/settings.h"
-#include "shell/subsystems.h"
 
 namespace {
 
@@ -201,12 +199,6 @@ void colourPass(std::uint32_t fade) {
 
 }  // namespace
 
-FrameLighting currentFrameLighting() {
-    int lights = appliedSettings.lightCount;
-    if (lights != 1 && lights != 2 && lights != 4 && lights != 12) lights = 1;
-    return FrameLighting{lights, appliedSettings.shadowsEnabled, fadeColour};
-}
-
 void drawFrame(const FrameLighting& lighting) {
     setBaseState();
     setViewFromCamera(camera.orientation, camera.position);
@@ -219,7 +211,3 @@ void drawFrame(const FrameLighting& lighting) {
     drawTextQueue();
 }
 
-void renderFrame() {
-    drawFrame(currentFrameLighting());
-    presentFrame();
-}

@@ -15,9 +15,6 @@ struct FrameLighting {
     bool wholeVolumes = false;
 };
 
-// The lighting of the applied settings and the current fade.
-FrameLighting currentFrameLighting();
-
 // Draws the world's bodies and the text queue into the back buffer without
 // presenting it.
 void drawFrame(const FrameLighting& lighting);

@@ -2,14 +2,22 @@
 
 #include <cmath>
 
+#include "platform/debug_assert.h"
 #include "render/camera.h"
-#include "shell/game_state.h"
-#include "shell/subsystems.h"
 
 SceneVertex textQueue[textQueueCapacity];
 int textQueueCount = 0;
 
-void clearTextQueue() { textQueueCount = 0; }
+namespace {
+
+int textQueueTick = 0;
+
+}  // namespace
+
+void clearTextQueue(int tick) {
+    textQueueCount = 0;
+    textQueueTick = tick;
+}
 
 namespace {
 
@@ -25,6 +33,7 @@ void appendQuad(const GlyphQuad& q, Vec3 shift, std::uint32_t colour) {
     const Vec3 p[6] = {q.topLeft, q.topRight, q.bottomLeft, q.topRight, q.bottomRight, q.bottomLeft};
     const float u[6] = {q.uL, q.uR, q.uL, q.uR, q.uR, q.uL};
     const float v[6] = {q.vT, q.vT, q.vB, q.vT, q.vB, q.vB};
+    KV_ASSERT(textQueueCount + 6 <= textQueueCapacity);  // callers stop at a full queue
     for (int i = 0; i < 6; ++i) {
         Vec3 w = add(p[i], shift);
         textQueue[textQueueCount++] = SceneVertex{w.x, w.y, w.z, colour, u[i], v[i]};
@@ -49,7 +58,7 @@ GlyphQuad glyphQuad(float x, float y, unsigned char code) {
 }  // namespace
 
 Vec3 placeTextPoint(float x, float y, float z) {
-    float t = static_cast<float>(boutFrames) * 0.02f;
+    float t = static_cast<float>(textQueueTick) * 0.02f;
     float a = (cosOf(1.37f * t) + t) * 1.1f;
     float b = sinOf(1.77f * t) + t;
     Vec3 p = normalized(Vec3{x, y, z});

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "platform/output_limiter.h"
+#include "wrestler/bout_view.h"
 
 struct FramesSoundtrack {
     std::vector<std::int16_t> samples;  // stereo, 44,100 Hz
     bool keepMusic = false;             // also the music alone, for measuring the mix
     std::vector<std::int16_t> music;
     std::int64_t ticks = 0;
-    int lastGameState = 0;
+    BoutPhase lastGameState = BoutPhase::Ceremony;
     int lastBoutFrames = 0;
     bool musicOn = false;
     OutputLimiter limiter;

@@ -1,18 +1,20 @@
 #include "screensaver/host_frame.h"
 
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/render_frame.h"
 #include "screensaver/fps_overlay.h"
+#include "shell/bout_frame.h"
 #include "shell/run_frame.h"
+#include "shell/startup.h"
 
 namespace {
 
 HostFrameOptions frameOptions;
 TickSteps steps;
-bool drewAFrame = false;
-std::uint32_t lastFrameMs = 0;
+FramePacer pacer;
 
 // A host resizes its window whenever it likes; the next frame is drawn at
 // the new size, so the picture always fills the window undistorted.
@@ -22,22 +24,31 @@ void followWindow() {
     if (width > 0 && height > 0 && (width != deviceWidth || height != deviceHeight)) resizeDevice(width, height);
 }
 
-void presentHostFrame() {
-    std::uint32_t now = millisecondClock();
-    if (drewAFrame && !frameDue(now - lastFrameMs, frameOptions.refreshRate)) return;
-    drewAFrame = true;
-    lastFrameMs = now;
+void drawAndPresent() {
     if (frameOptions.followWindowSize) followWindow();
     drawFrame(currentFrameLighting());
-    if (frameOptions.fps) drawFpsOverlay(now);
+    if (frameOptions.fps) drawFpsOverlay(millisecondClock());
     presentFrame();
+    wakeEventPump();  // the input that came with this frame is looked at now
 }
+
+void presentHostFrame() {
+    if (!takeFrame(pacer, frameOptions.tick())) return;
+    frameOptions.showFrame();
+}
+
+std::int64_t nextDrawnTick(std::int64_t tick) { return nextFrameTick(pacer, tick); }
 
 }  // namespace
 
 const TickSteps* hostTickSteps(const HostFrameOptions& options) {
     frameOptions = options;
+    if (!frameOptions.tick) frameOptions.tick = gameThreadTick;
+    if (!frameOptions.showFrame) frameOptions.showFrame = drawAndPresent;
+    pacer = FramePacer{};
+    pacer.rate = drawingRate(options.refreshRate, options.maxFps);
     steps = liveTickSteps;
     steps.renderFrame = presentHostFrame;
+    steps.nextDrawnTick = nextDrawnTick;
     return &steps;
 }

@@ -14,6 +14,7 @@
 #include "platform/process.h"
 #include "platform/window.h"
 #include "screensaver/host_frame.h"
+#include "settings/run_settings.h"
 #include "shell/startup.h"
 
 namespace {
@@ -21,6 +22,9 @@ namespace {
 // How long a signalled run may take to end by itself before the process
 // is ended for it.
 constexpr int signalGraceMs = 250;
+
+// The longest the input goes unexamined when no frame is presented.
+constexpr int inputCheckMs = 100;
 
 WindowRequest windowRequestFor(const Options& options) {
     WindowRequest request;
@@ -73,16 +77,18 @@ void endOnSignal() {
 }
 
 StartupOptions startupOptionsFor(const Options& options, const WindowRequest& request) {
-    StartupOptions startup;
-    startup.seedGiven = options.seedGiven;
-    startup.seedClock = options.seed;
-    startup.detail = options.detail;
-    startup.sound = options.sound;
-    startup.shareSoundtrack = true;
+    RunOverrides overrides;
+    overrides.detail = options.detail;
+    overrides.sound = options.sound;
     // Windows that follow their size draw at it from the first frame; full
     // screen keeps the stored display mode, fitted onto the display.
     if (request.kind == WindowKind::Desktop || request.kind == WindowKind::Foreign)
-        windowSize(&startup.width, &startup.height);
+        windowSize(&overrides.width, &overrides.height);
+    loadSettingsForRun(overrides);
+    StartupOptions startup = appliedStartupOptions();
+    startup.seedGiven = options.seedGiven;
+    startup.seedClock = options.seed;
+    startup.shareSoundtrack = true;
     return startup;
 }
 
@@ -109,6 +115,7 @@ int runHostMode(const Options& options) {
     if (int status = checkForeignWindow(request)) return status;
     bool unattended = endRuleFor(options.mode) == EndRule::HostOnly;
     scriptErrorReporter = unattended ? reportScriptErrorUnattended : showScriptErrorNamingTheFile;
+    prepareStartup();  // the textures are made while the window opens
     const char* error = nullptr;
     bool opened = openWindow(request, &error);
     if (!opened && request.kind == WindowKind::FullScreen) {
@@ -130,6 +137,7 @@ int runHostMode(const Options& options) {
     HostFrameOptions frame;
     frame.followWindowSize = request.kind != WindowKind::FullScreen;
     frame.fps = options.fps;
+    frame.maxFps = options.maxFps;
     // Displays that do not say (a virtual X server) are taken as 60 Hz.
     int refresh = displayRefreshRate();
     frame.refreshRate = refresh > 0 ? refresh : 60;
@@ -138,7 +146,9 @@ int runHostMode(const Options& options) {
         closeWindow();
         return 1;
     }
-    while (!pumpEvents(10)) {
+    // The pump wakes with every presented frame; the timeout only matters
+    // while none are drawn.
+    while (!pumpEvents(inputCheckMs)) {
     }
     stopGameThread();
     closeWindow();

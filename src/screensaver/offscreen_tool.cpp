@@ -2,10 +2,18 @@
 
 #include <cstdio>
 
+#include "physics/world.h"
 #include "platform/window.h"
+#include "render/camera.h"
+#include "render/render_frame.h"
+#include "render/text_queue.h"
+#include "settings/run_settings.h"
+#include "shell/bout.h"
+#include "shell/bout_frame.h"
+#include "shell/bout_step.h"
+#include "shell/overlay.h"
 #include "shell/run_frame.h"
 #include "shell/startup.h"
-#include "shell/subsystems.h"
 
 namespace {
 
@@ -16,7 +24,7 @@ void renderIfDrawn() {
 }
 
 const TickSteps toolTickSteps = {
-    updateCamera, clearTextQueue, stepWorld, queueOverlayTexts, startNextBout, renderIfDrawn, wrestlerStillFrames,
+    updateCamera, clearTextQueue, stepBout, queueOverlayTexts, startNextBout, renderIfDrawn, wrestlerStillFrames,
 };
 
 }  // namespace
@@ -36,13 +44,15 @@ bool startOffscreenTool(const Options& options) {
         std::fprintf(stderr, "kelvanto: %s\n", error ? error : "cannot open an offscreen context");
         return false;
     }
-    StartupOptions startup;
+    RunOverrides overrides;
+    overrides.detail = options.detail;
+    overrides.width = options.width;
+    overrides.height = options.height;
+    overrides.sound = 0;
+    loadSettingsForRun(overrides);
+    StartupOptions startup = appliedStartupOptions();
     startup.seedGiven = options.seedGiven;
     startup.seedClock = options.seed;
-    startup.detail = options.detail;
-    startup.width = options.width;
-    startup.height = options.height;
-    startup.sound = 0;
     StartupResult started = runStartup(startup);
     if (started != StartupResult::Ok) {
         std::fprintf(stderr, "kelvanto: %s\n", startupFailureText(started));

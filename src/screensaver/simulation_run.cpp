@@ -4,17 +4,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/sound_switch.h"
 #include "physics/body.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
+#include "render/camera.h"
+#include "render/text_queue.h"
 #include "screensaver/simulation_run.h"
-#include "settings/settings.h"
-#include "shell/arena_seam.h"
 #include "shell/bout.h"
+#include "shell/bout_step.h"
 #include "shell/fpu.h"
 #include "shell/game_state.h"
+#include "shell/overlay.h"
 #include "shell/run_frame.h"
-#include "shell/subsystems.h"
 
 // The whole game flow without drawing or sound: every tick is treated as a
 // rendered one, so the overlay decides gameOver and the arena-change rule
@@ -91,8 +93,8 @@ BoutLog freshLog() { return BoutLog{0, -1, -1, 0, world.bodyCount}; }
 
 void watchTick(BoutLog& log) {
     log.ticks += 1;
-    if (GameState >= 1 && log.startTick < 0) log.startTick = log.ticks;
-    if (GameState == 2 && log.decidedTick < 0) log.decidedTick = log.ticks;
+    if (GameState != BoutPhase::Ceremony && log.startTick < 0) log.startTick = log.ticks;
+    if (GameState == BoutPhase::Decided && log.decidedTick < 0) log.decidedTick = log.ticks;
     if (world.bodyCount > log.maxBodies) log.maxBodies = world.bodyCount;
 }
 
@@ -107,7 +109,7 @@ SimulationRun run;
 void drawNothing() {}
 
 void stepAndWatch() {
-    stepWorld();
+    stepBout();
     watchTick(run.log);
 }
 
@@ -132,11 +134,11 @@ const TickSteps simulationSteps = {
 
 int runSimulation(FILE* out, std::uint32_t seedClock, long long ticks) {
     // Nothing is played: the music restarts of every bout stay silent.
-    appliedSettings.soundEnabled = false;
+    setSoundOn(false);
     loadFpuControlWord();
     seedSessionRandomFromClock(seedClock);
     reserveScratchBodies();
-    physicsEffectPlayer = countShatters;
+    boutSounds = countShatters;
     resetBoutClock();
     startNextBout();
 

@@ -1,8 +1,8 @@
 #include "shell/game_state.h"
+#include "render/camera.h"
 
-#include "shell/subsystems.h"
 
-int GameState = 0;
+BoutPhase GameState = BoutPhase::Ceremony;
 int boutFrames = 0;
 int boutStartFrame = 0;
 int afterBoutCount = 0;

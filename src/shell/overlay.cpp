@@ -3,7 +3,6 @@
 #include "render/text_queue.h"
 #include "shell/bout.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ void queueResultTexts(DrawTextFn draw) {
 }  // namespace
 
 void queueOverlayTextsWith(DrawTextFn draw) {
-    if (GameState == 2) {
+    if (GameState == BoutPhase::Decided) {
         queueResultTexts(draw);
         return;
     }

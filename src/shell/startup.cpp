@@ -2,17 +2,25 @@
 
 #include <atomic>
 
+#include "audio/music_control.h"
+#include "audio/sound_effects.h"
+#include "audio/sound_switch.h"
 #include "physics/ranmar.h"
+#include "physics/world.h"
 #include "platform/clock.h"
+#include "platform/render_device.h"
 #include "platform/sound_claim.h"
 #include "platform/window.h"
-#include "settings/settings.h"
+#include "render/device.h"
+#include "render/glyph_atlas.h"
+#include "render/material_textures.h"
+#include "shell/bout.h"
 #include "shell/fpu.h"
 #include "shell/frame_clock.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/run_frame.h"
-#include "shell/subsystems.h"
+#include "texgen/texture_generator.h"
 
 namespace {
 
@@ -20,28 +28,13 @@ std::atomic<bool> stopRequested{false};
 ThreadHandle gameThread;
 const TickSteps* gameSteps = &liveTickSteps;
 
-void applyRunOverrides(const StartupOptions& options) {
-    Settings run = appliedSettings.record;
-    if (options.detail >= 0) run.detail = options.detail;
-    if (options.width > 0 && options.height > 0) {
-        run.width = options.width;
-        run.height = options.height;
-    }
-    if (options.sound >= 0) run.soundOn = options.sound;
-    applySettings(run);
-}
-
-// Where a bout's set-up starts the music: a new run would be heard from
-// there, so a run that takes the sound over starts it there too.
-constexpr int boutSetUpMusicOrder = 6;
-
 // The instance that played the user's soundtrack has ended and this one
 // has its claim: the effects and the music start now, on the game thread,
-// which owns both.
+// which owns both, from where a new run would be heard from.
 void startSoundIfClaimGranted() {
     if (!soundClaimGranted()) return;
     initSoundEffects();
-    restartMusic(boutSetUpMusicOrder);
+    restartMusic(SongPosition::BoutSetUp);
 }
 
 std::int64_t liveTick(void*) { return currentTick(); }
@@ -54,14 +47,18 @@ void liveWait(void*, std::int64_t tick) { sleepUnlessWoken(millisecondsUntilTick
 // The game thread owns no window, so nothing ever waits in its queue; the
 // window's events are pumped by the thread that opened it.
 void livePump(void*) {}
+std::int64_t liveNextDrawn(void*, std::int64_t tick) { return gameSteps->nextDrawnTick(tick); }
+
+FrameLoop gameLoop;
 
 void gameThreadMain(void*) {
     acquireContext();
     loadFpuControlWord();
     LoopHooks hooks{nullptr, liveTick, liveRunFrame, liveWait, livePump};
-    FrameLoop loop;
-    beginFrameLoop(loop, hooks);
-    while (!stopRequested.load(std::memory_order_relaxed)) frameLoopPass(loop, hooks);
+    if (gameSteps->nextDrawnTick) hooks.nextDrawnTick = liveNextDrawn;
+    gameLoop = FrameLoop{};
+    beginFrameLoop(gameLoop, hooks);
+    while (!stopRequested.load(std::memory_order_relaxed)) frameLoopPass(gameLoop, hooks);
     releaseContext();
 }
 
@@ -78,15 +75,19 @@ void startGame(std::uint32_t seedClock) {
     startNextBout();  // the first bout, before the game thread exists
 }
 
+std::int64_t gameThreadTick() { return gameLoop.lastTick; }
+
+void prepareStartup() { startBuiltInTextures(simulationRoundingMode()); }
+
 StartupResult runStartup(const StartupOptions& options) {
-    loadSettings();
-    applyRunOverrides(options);
+    frameDetail = options.detail;
+    setSoundOn(options.soundOn);
     // Until the claim is granted the sound device stays closed, so the
     // effects and the music below start nothing.
-    if (options.shareSoundtrack && appliedSettings.soundEnabled) claimSound();
-    if (!createDevice()) return StartupResult::NoDevice;
+    if (options.shareSoundtrack && options.soundOn) claimSound();
+    if (!createDevice(options.width, options.height)) return StartupResult::NoDevice;
     initSoundEffects();
-    startMusic(3);
+    startMusic(SongPosition::Opening);
     loadFpuControlWord();
     startGame(options.seedGiven ? options.seedClock : millisecondClock());
     loadFpuControlWord();

@@ -69,7 +69,7 @@ TEST_F(FractureTest, HalfBoxCut) {
     Body* floor = createBox(5, -1, 5, 0, 3.55f, 0, 0, 1);
     makeFixed(*floor);
     Body* later = createBox(0.2f, -0.2f, 0.2f, 0, 5.75f, 0, 0, 1);  // just above the remaining top at 5.5
-    findContacts();
+    findContacts(physicsStep);
     bool boxFloor = false, boxLater = false;
     for (int i = 0; i < world.contactCount; ++i) {
         boxFloor |= world.contacts[i].bodyA == floor && world.contacts[i].bodyB == box;
@@ -102,13 +102,13 @@ TEST_F(FractureTest, CutKeepingNothingRetiresTheBox) {
     EXPECT_TRUE(box->removed);
     expectBodyFinite(*box);
     Body* other = createBox(1, -1, 1, 0, 1.5f, 0, 0, 1);
-    for (int step = 0; step < 100; ++step) stepWorld();
+    for (int step = 0; step < 100; ++step) stepWorld(physicsStep);
     for (int i = 0; i < world.bodyCount; ++i) expectBodyFinite(world.bodies[i]);
     EXPECT_NEAR(other->position.y, 1.0f, 0.05f);  // lands on the floor, not on the ghost
 }
 
 TEST_F(FractureTest, FragmentsPartitionTheParent) {
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     worldStepped = 1;
     Body* cube;
     Shattered s = shatterCube(cube, Vec3{0.3f, 5.8f, 0.1f});
@@ -145,7 +145,7 @@ TEST_F(FractureTest, SameDrawsSameFragments) {
     int counts[2];
     for (int run = 0; run < 2; ++run) {
         clearBodies();
-        arenaRandom.seed(1434, 6431);
+        seedArenaRandom();
         worldStepped = 0;
         Body* cube;
         Shattered s = shatterCube(cube, Vec3{-0.2f, 4.5f, 0.6f});
@@ -183,7 +183,7 @@ TEST_F(FractureTest, NeedsTenFreeSlots) {
 }
 
 TEST_F(FractureTest, JointsFollowTheirAnchorsFragment) {
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     Body* cube = createBox(1, -1, 1, 0, 5, 0, 0, 1);
     Body* other = createBox(0.3f, -0.3f, 0.3f, 0, 6.3f, 0, 0, 1);
     Joint& j = world.joints[world.jointCount++];
@@ -223,7 +223,7 @@ TEST(DebugLog, FirstLineTruncatesThenLinesAppend) {
 // Fragments of fragments: the clipper must keep closing every cell, whatever
 // odd shapes the earlier splits left.
 TEST_F(FractureTest, ShatteringFragmentsAgainKeepsTheVolume) {
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     Body* box = createBox(1.5f, -1, 0.7f, 0, 5, 0, 0, 1);
     rotateRowsY(box->orientation, 0.4f);
     float total = box->volume6;

@@ -46,8 +46,8 @@ float largestMove(int from) {
 
 void run(int steps) {
     for (int step = 0; step < steps; ++step) {
-        ++boutFrames;
-        stepWorld();
+        ++physicsStep;
+        stepWorld(physicsStep);
         if (step % 100 == 0) expectAllFinite();
     }
     expectAllFinite();
@@ -131,8 +131,8 @@ TEST_F(ScenarioTest, HangingChainsStayConnected) {
         buildJointLinks();
         float worst = 0;
         for (int step = 0; step < c.steps; ++step) {
-            ++boutFrames;
-            stepWorld();
+            ++physicsStep;
+            stepWorld(physicsStep);
             for (int i = 0; i < world.jointCount; ++i) worst = std::fmax(worst, std::sqrt(lengthSquared(anchorGap(world.joints[i]))));
         }
         expectAllFinite();
@@ -145,7 +145,7 @@ TEST_F(ScenarioTest, HangingChainsStayConnected) {
 TEST_F(ScenarioTest, HeavyBoxShattersBreakableBoxIntoRestingFragments) {
     Body* floor = createBox(30, -3, 30, 0, -3, 0, 0, 1);
     makeFixed(*floor);
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     Body* target = createBox(1, -1, 1, 0, 1, 0, 0, 1);
     target->breakImpulse = 10;
     Body* hammer = createBox(1.5f, -1.5f, 1.5f, 0.3f, 9, 0.2f, 0, 1);

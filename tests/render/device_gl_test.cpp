@@ -10,7 +10,6 @@
 #include "platform/gl/gl_device_state.h"
 #include "platform/window.h"
 #include "render/device.h"
-#include "settings/settings.h"
 
 namespace {
 
@@ -54,9 +53,7 @@ protected:
         if (windowIsOpen()) closeWindow();
         opened = openWindow(request, nullptr);
         if (!opened) return;
-        appliedSettings.width = frameW;
-        appliedSettings.height = frameH;
-        opened = createDevice();
+        opened = createDevice(frameW, frameH);
         createVertexBuffers();
         program = glCreateProgram();
         glAttachShader(program, compile(GL_VERTEX_SHADER, vertexSource));
@@ -185,21 +182,41 @@ TEST_F(DeviceOnContext, ZeroOrBrokenSizeTakesTheDesktopSize) {
         int w, h;
     };
     for (Size size : {Size{0, 0}, Size{640, 0}, Size{-640, 480}}) {
-        appliedSettings.width = size.w;
-        appliedSettings.height = size.h;
-        ASSERT_TRUE(createDevice());
+        ASSERT_TRUE(createDevice(size.w, size.h));
         EXPECT_EQ(deviceWidth, desktopW);
         EXPECT_EQ(deviceHeight, desktopH);
-        EXPECT_EQ(appliedSettings.width, desktopW);
-        EXPECT_EQ(appliedSettings.height, desktopH);
         EXPECT_FLOAT_EQ(aspectRatio, static_cast<float>(desktopW) / desktopH);
     }
     std::vector<std::uint32_t> pixels(static_cast<size_t>(deviceWidth) * deviceHeight);
     clearFrame(0x00405060u, 1.0f, 0);
     ASSERT_TRUE(readFrame(pixels.data()));
     EXPECT_EQ(pixels.back() & 0xffffff, 0x405060u);
-    appliedSettings.width = frameW;
-    appliedSettings.height = frameH;
-    ASSERT_TRUE(createDevice());
+    ASSERT_TRUE(createDevice(frameW, frameH));
     createVertexBuffers();
+}
+
+// The levels made on the processor are the ones the driver would generate
+// itself, byte for byte: the frames drawn with them stay the same.
+TEST_F(DeviceOnContext, MipLevelsMatchTheDriversOwn) {
+    constexpr int size = 64;
+    std::vector<std::uint32_t> image(size * size);
+    std::uint32_t x = 12345;
+    for (std::uint32_t& p : image) p = x = x * 1664525u + 1013904223u;
+    TextureHandle ours = createTextureFromPixels(image.data(), size, size, 0);
+    ASSERT_NE(ours, 0u);
+    GLuint driver = 0;
+    glGenTextures(1, &driver);
+    glBindTexture(GL_TEXTURE_2D, driver);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    for (int level = 1, side = size / 2; side >= 1; ++level, side /= 2) {
+        SCOPED_TRACE(level);
+        std::vector<std::uint32_t> expected(side * side), got(side * side);
+        glBindTexture(GL_TEXTURE_2D, driver);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, expected.data());
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(ours));
+        glGetTexImage(GL_TEXTURE_2D, level, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, got.data());
+        ASSERT_EQ(got, expected);
+    }
+    glDeleteTextures(1, &driver);
 }

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "physics/world.h"
 #include "render/lights.h"
-#include "render/render_frame.h"
-#include "settings/settings.h"
 
 TEST(LightVector, LightFiveOfTwelvePointsBackAndUp) {
     Vec3 v = lightVector(5, 12);
@@ -47,6 +44,9 @@ TEST(LightColour, SharesTheBrightnessByLightCount) {
 TEST(FadeAndClear, BlackAtTheFirstTickAndFullAfterThirtyTwo) {
     EXPECT_EQ(fadeColourAt(0), 0u);
     EXPECT_EQ(clearColour(fadeColourAt(0)), 0u);
+    // a = min(8·t, 255); ((a·a) >> 8)·257 + (a << 16)
+    EXPECT_EQ(fadeColourAt(1), 0x80000u);
+    EXPECT_EQ(fadeColourAt(10), 0x500000u + 25u * 257u);
     EXPECT_EQ(fadeColourAt(16), (128u << 16) | (64u << 8) | 64u);
     EXPECT_EQ(fadeColourAt(32), 0xFFFEFEu);
     EXPECT_EQ(fadeColourAt(100000), 0xFFFEFEu);
@@ -61,23 +61,4 @@ TEST(FadeAndClear, RisesMonotonically) {
         EXPECT_GE(f >> 16, last >> 16);
         last = f;
     }
-}
-
-TEST(FrameLighting, DetailLevelsChooseLightsAndShadows) {
-    struct Case {
-        int detail, lights;
-        bool shadows;
-    } cases[] = {{0, 1, false}, {1, 2, true}, {2, 4, true}, {3, 12, true}};
-    Settings saved = appliedSettings.record;
-    for (const Case& c : cases) {
-        Settings record = saved;
-        record.detail = c.detail;
-        applySettings(record);
-        fadeColour = 0x123456;
-        FrameLighting l = currentFrameLighting();
-        EXPECT_EQ(l.lightCount, c.lights) << "detail " << c.detail;
-        EXPECT_EQ(l.shadowsEnabled, c.shadows) << "detail " << c.detail;
-        EXPECT_EQ(l.fadeColour, 0x123456u);
-    }
-    applySettings(saved);
 }

@@ -9,9 +9,11 @@
 #include "common/offscreen_window.h"
 #include "render/device.h"
 #include "render/render_frame.h"
+#include "settings/run_settings.h"
+#include "shell/bout.h"
+#include "shell/bout_frame.h"
 #include "shell/run_frame.h"
 #include "shell/startup.h"
-#include "shell/subsystems.h"
 
 // The shadow volumes are drawn in scissored runs that leave out what the
 // depth test would reject. Whatever is left out, the picture must be the
@@ -28,12 +30,14 @@ protected:
 
     static void SetUpTestSuite() {
         if (!openOffscreenWindow(1280, 720)) return;
-        StartupOptions startup;
+        RunOverrides overrides;
+        overrides.width = 1280;
+        overrides.height = 720;
+        overrides.sound = 0;
+        loadSettingsForRun(overrides);
+        StartupOptions startup = appliedStartupOptions();
         startup.seedGiven = true;
         startup.seedClock = 4242;
-        startup.width = 1280;
-        startup.height = 720;
-        startup.sound = 0;
         // Start-up leaves the game's rounding mode set; the other suites of
         // this program expect the usual one.
         int mode = std::fegetround();
@@ -42,7 +46,7 @@ protected:
     }
 
     void SetUp() override {
-        if (!ready) GTEST_SKIP() << "no offscreen OpenGL context";
+        SKIP_WITHOUT_GL_CONTEXT(ready);
     }
 
     static void runTicks(int ticks) {
@@ -95,7 +99,7 @@ TEST_F(ShadowDrawsTest, BoundedVolumesDrawTheWholeVolumesPictureOnTheDefaultRing
 
 TEST_F(ShadowDrawsTest, BoundedVolumesDrawTheWholeVolumesPictureOnAModArena) {
     for (const char* name : {"pillars.kvd", "stairs.kvd"}) {
-        ASSERT_TRUE(useArenaModFile(std::string(KELVANTO_SOURCE_DIR) + "/assets/mods/" + name)) << name;
+        ASSERT_TRUE(loadArenaMod((std::string(KELVANTO_SOURCE_DIR) + "/assets/mods/" + name).c_str())) << name;
         int mode = std::fegetround();
         std::fesetround(FE_DOWNWARD);
         startNextBout();

@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(FallingTest, LowHeadKnocksDownAndAStandingWinnerNods) {
-    GameState = 2;
+    GameState = BoutPhase::Decided;
     w1().ceremony = 5;
     w1().balanceError = Vec3{0.5f, 0.0f, 0.5f};
     boutRecord = BoutRecord{-1, {0, 0}, {0, 0}};
@@ -38,6 +38,23 @@ TEST_F(FallingTest, LowHeadKnocksDownAndAStandingWinnerNods) {
     EXPECT_EQ(boutRecord.knockdowns[0], 1);
 }
 
+TEST_F(FallingTest, KnockedDownOnceTheHeadIsLessThanNinePointThreeAboveTheSupport) {
+    struct Case {
+        float headAbove;
+        bool down;
+    };
+    const Case cases[] = {{9.0f, true}, {9.25f, true}, {9.35f, false}, {9.6f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headAbove);
+        w0().gait = gaitStanding;
+        ControlFrame k = frameFor(w0());
+        k.S = w0().parts[partHead]->position;
+        k.S.y -= c.headAbove;
+        knockDownTest(k);
+        EXPECT_EQ(w0().gait, c.down ? gaitLimp : gaitStanding);
+    }
+}
+
 TEST_F(FallingTest, NoNodUnlessTheOtherStandsQuietlyAfterTheBout) {
     struct Case {
         int state, ceremony;
@@ -46,7 +63,7 @@ TEST_F(FallingTest, NoNodUnlessTheOtherStandsQuietlyAfterTheBout) {
     const Case cases[] = {{1, 5, 0.0f}, {2, 0, 0.0f}, {2, 5, 1.5f}};
     for (Case c : cases) {
         w0().gait = gaitStanding;
-        GameState = c.state;
+        GameState = static_cast<BoutPhase>(c.state);
         w1().ceremony = c.ceremony;
         w1().balanceError = Vec3{c.balance, 0.0f, 0.0f};
         ControlFrame k = frameFor(w0());

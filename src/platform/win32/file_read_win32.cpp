@@ -62,14 +62,3 @@ FileReadStatus readRegularFile(const char* path, std::size_t maxBytes, std::vect
     if (status == FileReadStatus::notRegularFile || status == FileReadStatus::readFailed) bytes.clear();
     return status;
 }
-
-const char* fileReadStatusText(FileReadStatus status) {
-    switch (status) {
-        case FileReadStatus::ok: return "read";
-        case FileReadStatus::missing: return "cannot be opened";
-        case FileReadStatus::notRegularFile: return "not a regular file";
-        case FileReadStatus::tooLarge: return "too large";
-        case FileReadStatus::readFailed: return "read error";
-    }
-    return "read error";
-}

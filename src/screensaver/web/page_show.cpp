@@ -4,18 +4,22 @@
 #include <emscripten/html5.h>
 
 #include "audio/mixer.h"
-#include "platform/web/web_audio.h"
+#include "platform/audio_device.h"
+#include "platform/clock.h"
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/material_textures.h"
+#include "render/render_frame.h"
+#include "screensaver/host_frame.h"
 #include "screensaver/web/page_options.h"
-#include "settings/settings.h"
+#include "settings/run_settings.h"
+#include "shell/bout.h"
+#include "shell/bout_frame.h"
 #include "shell/frame_clock.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/run_frame.h"
 #include "shell/startup.h"
-#include "shell/subsystems.h"
 #include "texgen/texture_generator.h"
 #include "texgen/texture_operations.h"
 
@@ -34,6 +38,9 @@ struct PageShow {
     int nextProgram = 0;
     FrameLoop loop;
     bool yielded = false, rendered = false;
+    TickSteps steps;   // liveTickSteps, drawing no more often than ?fps= allows
+    FramePacer pacer;
+    int stillTick = 0;
 };
 
 PageShow show;
@@ -53,8 +60,13 @@ EM_JS(void, reportFailure, (const char* text), {
 });
 
 std::int64_t pageTick(void*) { return currentTick(); }
+// A rendered tick whose frame is left out is still a rendered tick for the
+// game; the canvas keeps showing the last frame drawn.
+void pageRenderFrame() {
+    if (takeFrame(show.pacer, show.loop.lastTick)) renderFrame();
+}
 void pageRunFrame(void*, bool render) {
-    runFrame(render);
+    runFrameWith(show.steps, render);
     if (render) show.rendered = true;
 }
 void pageWait(void*, std::int64_t) { show.yielded = true; }
@@ -80,6 +92,7 @@ bool generateSomeTextures() {
 // As --screenshot does: every tick simulated, only the last one rendered,
 // whatever the page's frame rate.
 void holdStill(int ticks) {
+    show.stillTick = ticks;
     for (int tick = 1; tick <= ticks; ++tick) runFrame(tick == ticks);
     if (ticks == 0) renderFrame();
     show.stage = Stage::Held;
@@ -89,14 +102,17 @@ bool startShow() {
     destroyTextureGenerator(show.generator);
     show.generator = nullptr;
     generatedTextureImages = show.images;  // the start-up takes these instead of generating them again
+    show.images = nullptr;                 // and releases them once they are textures
     PageOptions page = readPageOptions();
-    StartupOptions startup;
+    RunOverrides overrides;
+    overrides.detail = page.detail;
+    // The display mode is the window's size.
+    windowSize(&overrides.width, &overrides.height);
+    overrides.sound = page.sound;
+    loadSettingsForRun(overrides);
+    StartupOptions startup = appliedStartupOptions();
     startup.seedGiven = page.seedGiven;
     startup.seedClock = page.seed;
-    startup.detail = page.detail;
-    // The display mode is the window's size.
-    windowSize(&startup.width, &startup.height);
-    startup.sound = page.sound;
     StartupResult started = runStartup(startup);
     if (started != StartupResult::Ok) {
         reportFailure(startupFailureText(started));
@@ -105,6 +121,10 @@ bool startShow() {
     if (page.still >= 0) {
         holdStill(page.still);
     } else {
+        show.steps = liveTickSteps;
+        show.steps.renderFrame = pageRenderFrame;
+        show.pacer = FramePacer{};
+        show.pacer.rate = page.maxFps;
         beginFrameLoop(show.loop, pageHooks);
         show.stage = Stage::Running;
     }
@@ -118,9 +138,7 @@ void followWindowSize() {
     int width = 0, height = 0;
     windowSize(&width, &height);
     if (width <= 0 || height <= 0 || (width == deviceWidth && height == deviceHeight)) return;
-    appliedSettings.width = width;
-    appliedSettings.height = height;
-    if (!createDevice()) return;
+    if (!createDevice(width, height)) return;
     setProjection();
     if (show.stage == Stage::Held) renderFrame();
 }
@@ -144,7 +162,7 @@ EM_BOOL onAnimationFrame(double, void*) {
     // A still is shown again every frame: a resized canvas starts empty.
     if (show.stage == Stage::Held) presentFrame();
     else runDueTicks();
-    pumpAudioOutput();
+    pumpAudioDevice();
     renderPlayedChunks();
     return EM_TRUE;
 }
@@ -166,8 +184,10 @@ bool startPageShow() {
 bool pageShowRunning() { return show.stage == Stage::Running; }
 
 void restartPageShowBout() {
-    if (!pageShowRunning()) return;
+    if (show.stage == Stage::Generating) return;
     resetBoutClock();
     startNextBout();
-    beginFrameLoop(show.loop, pageHooks);
+    // A still is the same tick of the new bout.
+    if (show.stage == Stage::Held) holdStill(show.stillTick);
+    else beginFrameLoop(show.loop, pageHooks);
 }
