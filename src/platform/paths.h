@@ -8,3 +8,7 @@ std::string settingsDirectory();
 std::string stateDirectory();
 // Creates the directory and its parents; true when it exists afterwards.
 bool makeDirectories(const std::string& path);
+// The example arena mods installed with the program (share/kelvanto/mods
+// beside its bin/ folder; mods\ beside the program on Windows), or empty
+// when there are none.
+std::string exampleModsDirectory();

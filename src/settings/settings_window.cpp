@@ -1,6 +1,8 @@
 #include "settings/settings_window.h"
 
 #include "arena/arena_mod.h"
+#include "arena/arena_mod_check.h"
+#include "platform/paths.h"
 #include "platform/settings_dialog.h"
 
 int runSettingsWindow(const char* title) {
@@ -8,12 +10,10 @@ int runSettingsWindow(const char* title) {
     if (!settingsDialogAvailable()) return 0;
     std::vector<DisplayModeRow> modes = listDisplayModeRows();
     SettingsWindowContent content = makeSettingsWindowContent(modes, appliedSettings, storedArenaModPath());
-    // A chosen file counts once an arena text is loaded (by this load or an
-    // earlier one).
-    SettingsDialogResult result = showSettingsDialog(title, content, [](const std::string& path) {
-        loadArenaMod(path.c_str());
-        return arenaText() != nullptr;
-    });
+    content.exampleMods = exampleModsDirectory();
+    // A chosen file is built once first: one that cannot build is refused
+    // with its error, and never stored to fail at every bout.
+    SettingsDialogResult result = showSettingsDialog(title, content, arenaModFileBuilds);
     switch (result.outcome) {
     case SettingsDialogOutcome::Unavailable:
         return 0;

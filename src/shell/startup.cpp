@@ -58,6 +58,9 @@ void gameThreadMain(void*) {
     if (gameSteps->nextDrawnTick) hooks.nextDrawnTick = liveNextDrawn;
     gameLoop = FrameLoop{};
     beginFrameLoop(gameLoop, hooks);
+    // The first bout is set up: its first tick runs now, and the first
+    // frame with it, rather than after up to a tick's wait.
+    gameLoop.lastTick -= 1;
     while (!stopRequested.load(std::memory_order_relaxed)) frameLoopPass(gameLoop, hooks);
     releaseContext();
 }
@@ -65,6 +68,7 @@ void gameThreadMain(void*) {
 }  // namespace
 
 void startGame(std::uint32_t seedClock) {
+    awaitPreparation();
     seedSessionRandomFromClock(seedClock);
     buildGlyphAtlas();
     buildMaterialTextures();
@@ -77,7 +81,30 @@ void startGame(std::uint32_t seedClock) {
 
 std::int64_t gameThreadTick() { return gameLoop.lastTick; }
 
-void prepareStartup() { startBuiltInTextures(simulationRoundingMode()); }
+namespace {
+
+// The texture pixels made while the window and the device open.
+constexpr std::size_t preparationStackBytes = 1 << 20;
+ThreadHandle preparation;
+
+void preparationMain(void*) {
+    prepareGlyphAtlasPixels();
+    prepareMaterialPixels();
+}
+
+}  // namespace
+
+void prepareStartup() {
+    startBuiltInTextures(simulationRoundingMode());
+    // Rounding downward: the simulation's mode, in which startGame would
+    // have made these pixels itself.
+    if (!startThread(preparationMain, nullptr, preparationStackBytes, true, &preparation)) preparation = {};
+}
+
+void awaitPreparation() {
+    if (preparation.valid) joinThread(preparation);
+    preparation = {};
+}
 
 StartupResult runStartup(const StartupOptions& options) {
     frameDetail = options.detail;
@@ -85,7 +112,10 @@ StartupResult runStartup(const StartupOptions& options) {
     // Until the claim is granted the sound device stays closed, so the
     // effects and the music below start nothing.
     if (options.shareSoundtrack && options.soundOn) claimSound();
-    if (!createDevice(options.width, options.height)) return StartupResult::NoDevice;
+    if (!createDevice(options.width, options.height)) {
+        awaitPreparation();
+        return StartupResult::NoDevice;
+    }
     initSoundEffects();
     startMusic(SongPosition::Opening);
     loadFpuControlWord();

@@ -38,6 +38,11 @@ for _ in $(seq 100); do pactl info > /dev/null 2>&1 && break; sleep 0.1; done
 pactl info > /dev/null 2>&1 || { cat "$work/pulse.log"; fail "the private PulseAudio server did not start"; }
 chmod 777 "$work/native"
 
+# No session bus: without an address SDL's D-Bus library would launch one
+# through X, and two instances starting together can wait on each other
+# there for seconds.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
+
 # The pids of the processes playing into the server, one per stream.
 players() { pactl list sink-inputs | sed -n 's/.*application\.process\.id = "\([0-9]*\)".*/\1/p'; }
 # Waits up to $1 tenths of a second until exactly one stream plays, from
@@ -62,7 +67,13 @@ takes_over() {
   shift
   start=$(date +%s%N)
   kill -9 "$holder"
-  next=$(one_player 12 "$holder") || { ps -ef | grep kelvanto >&2; tail -n 30 "$work/xscreensaver.log" >&2 || true; fail "no other instance took the sound over after $holder was killed"; }
+  next=$(one_player 12 "$holder") || {
+    for pid in "$@"; do
+      [ -d "/proc/$pid" ] || continue
+      echo "$pid: $(grep State "/proc/$pid/status"); threads waiting in: $(cat /proc/$pid/task/*/wchan | tr '\0' ' ')" >&2
+    done
+    fail "no other instance took the sound over after $holder was killed"
+  }
   now=$(date +%s%N)
   echo "sound moved from $holder to $next in $(((now - start) / 1000000)) ms"
   [ $(((now - start) / 1000000)) -le 1100 ] || fail "the sound took more than a second to move"
@@ -98,8 +109,14 @@ start_xvfb 320x180x24 -screen 1 320x180x24
 mkdir -p "$work/bin" "$work/home" "$work/hack-run"
 cp "$bin" "$work/bin/kelvanto"
 chmod 755 "$work/bin" "$work/bin/kelvanto"
-programs=$(grep -m 1 -E '^[[:space:]]+GL:[[:space:]]+kelvanto' "$source_dir/README.md") ||
-  fail "no 'GL: kelvanto ...' programs line in the README"
+programs=$(grep -m 1 -E '^[[:space:]]+GL:[[:space:]]+"Kelvanto Dreams"[[:space:]]+kelvanto' "$source_dir/README.md") ||
+  fail "no 'GL: \"Kelvanto Dreams\" kelvanto ...' programs line in the README"
+# xscreensaver looks in its own hack directory before the PATH: where a
+# package installed another kelvanto there, the line names this one.
+installed_hack=/usr/libexec/xscreensaver/kelvanto
+if [ -e "$installed_hack" ] && ! cmp -s "$(readlink -f "$installed_hack")" "$bin"; then
+  programs=${programs/ kelvanto / $work/bin/kelvanto }
+fi
 cat > "$work/home/.xscreensaver" << CONFIG
 mode:		one
 selected:	0
@@ -124,14 +141,14 @@ run_as_user() {
   "${as_user[@]}" env -i HOME="$work/home" DISPLAY="$DISPLAY" PATH="$work/bin:/usr/bin:/bin" \
     XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.local/state" \
     XDG_RUNTIME_DIR="$work/hack-run" MESA_SHADER_CACHE_DIR="$work/home/.mesa" \
-    PULSE_SERVER="$PULSE_SERVER" SDL_AUDIODRIVER=pulseaudio LP_NUM_THREADS="${LP_NUM_THREADS:-2}" "$@"
+    PULSE_SERVER="$PULSE_SERVER" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" SDL_AUDIODRIVER=pulseaudio LP_NUM_THREADS="${LP_NUM_THREADS:-2}" "$@"
 }
 run_as_user xscreensaver -no-splash -verbose > "$work/xscreensaver.log" 2>&1 &
 for _ in $(seq 100); do run_as_user xscreensaver-command -time > /dev/null 2>&1 && break; sleep 0.1; done
 run_as_user xscreensaver-command -activate > /dev/null
 hacks=""
 for _ in $(seq 300); do
-  hacks=$(sed -n 's/.*forked "kelvanto[^"]*" in pid \([0-9]*\).*/\1/p' "$work/xscreensaver.log")
+  hacks=$(sed -n 's/.*forked "[^"]*kelvanto[^"]*" in pid \([0-9]*\).*/\1/p' "$work/xscreensaver.log")
   [ "$(printf '%s' "$hacks" | grep -c .)" -ge 2 ] && break
   sleep 0.1
 done
@@ -169,7 +186,10 @@ silent=$!
 for _ in $(seq 300); do [ -s "$work/silent.err" ] && break; sleep 0.1; done
 sleep 1
 kill "$silent"
-wait "$silent" || fail "the silent run did not end cleanly"
+status=0
+wait "$silent" || status=$?
+# Ended by the signal, as hosts expect of a hack.
+[ "$status" -eq 143 ] || fail "the silent run ended with status $status"
 [ "$(cat "$work/silent.err")" = "kelvanto: no sound device: playing silently" ] ||
   fail "without a sound device stderr says: $(cat "$work/silent.err")"
 echo "one soundtrack: all checks passed"

@@ -25,3 +25,12 @@ bool makeDirectories(const std::string& path) {
     std::filesystem::create_directories(path, error);
     return std::filesystem::is_directory(path, error);
 }
+
+std::string exampleModsDirectory() {
+    std::error_code error;
+    // Relative to the binary, so any install prefix finds its own.
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    std::filesystem::path mods = program.parent_path().parent_path() / "share" / "kelvanto" / "mods";
+    return std::filesystem::is_directory(mods, error) ? mods.string() : std::string();
+}

@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -24,6 +25,8 @@ struct ModuleState {
 };
 
 ModuleState loaded;
+// For an end request from the signal watcher's thread.
+std::atomic<const SettingsDialogModule*> loadedModule{nullptr};
 
 std::string binaryDirectory() {
     char path[PATH_MAX];
@@ -46,7 +49,11 @@ const SettingsDialogModule* loadModule() {
             continue;
         }
         auto entry = reinterpret_cast<const SettingsDialogModule* (*)()>(dlsym(handle, KELVANTO_SETTINGS_MODULE_ENTRY));
-        if (entry && entry()) return loaded.module = entry();
+        if (entry && entry()) {
+            loaded.module = entry();
+            loadedModule.store(loaded.module);
+            return loaded.module;
+        }
         loaded.error += (loaded.error.empty() ? "" : "; ") + candidate + ": no settings window in it";
         dlclose(handle);
     }
@@ -61,8 +68,11 @@ bool settingsDialogAvailable() {
     return module && module->available();
 }
 
-SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
-                                        bool (*readMod)(const std::string& path)) {
+void requestSettingsDialogEnd() {
+    if (const SettingsDialogModule* module = loadedModule.load()) module->requestEnd();
+}
+
+SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod) {
     if (const SettingsDialogModule* module = loadModule()) return module->show(title, content, readMod);
     std::fprintf(stderr, "kelvanto: the settings window cannot be loaded (%s)\n", loaded.error.c_str());
     return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};

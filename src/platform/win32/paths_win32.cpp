@@ -44,3 +44,16 @@ bool makeDirectories(const std::string& path) {
     attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
+
+std::string exampleModsDirectory() {
+    wchar_t program[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return {};
+    std::string path = narrow(program);
+    size_t cut = path.find_last_of("\\/");
+    if (cut == std::string::npos) return {};
+    std::string mods = path.substr(0, cut) + "\\mods";
+    DWORD attributes = GetFileAttributesA(mods.c_str());
+    bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return folder ? mods : std::string();
+}

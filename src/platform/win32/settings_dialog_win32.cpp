@@ -7,9 +7,11 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <atomic>
 #include <cwchar>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/win32/window_state.h"
 #include "platform/settings_dialog_layout.h"
@@ -28,12 +30,14 @@ struct Dialog {
     HWND window = nullptr;
     HWND resolutionList = nullptr, detailList = nullptr, soundList = nullptr, arenaLabel = nullptr;
     HBRUSH background = nullptr;
-    bool (*readMod)(const std::string&) = nullptr;
+    ReadArenaMod readMod = nullptr;
+    std::string arenaMod;  // the mod in use when the window opened
     SettingsDialogResult result{SettingsDialogOutcome::Closed, -1, -1, -1, false, {}};
     bool finished = false;
 };
 
 Dialog* active = nullptr;  // the one window open; its procedure has no other way in
+std::atomic<HWND> openSettingsWindow{nullptr};  // for an end request from another thread
 
 std::wstring widen(const std::string& text) {
     std::vector<wchar_t> wide(text.size() + 1);
@@ -90,11 +94,37 @@ void finish(Dialog& d, SettingsDialogOutcome outcome) {
     d.finished = true;
 }
 
-void chooseMod(Dialog& d) {
-    wchar_t file[MAX_PATH] = {};
+std::wstring widenAnsi(const std::string& text) {
+    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    if (n <= 1) return {};
+    std::wstring out(static_cast<size_t>(n - 1), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), n);
+    return out;
+}
+
+bool isFolder(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The folder of the mod in use, else the installed examples, else here.
+std::wstring chooserFolder(const Dialog& d) {
+    size_t cut = d.arenaMod.find_last_of("\\/");
+    if (cut != std::string::npos) {
+        std::wstring folder = widenAnsi(d.arenaMod.substr(0, cut));
+        if (!folder.empty() && isFolder(folder)) return folder;
+    }
+    std::string examples = exampleModsDirectory();
+    if (!examples.empty()) return widenAnsi(examples);
     wchar_t directory[MAX_PATH];
     DWORD n = GetCurrentDirectoryW(MAX_PATH, directory);
-    if (n > 0 && n + 6 < MAX_PATH) std::swprintf(file, MAX_PATH, L"%ls\\*.kvd", directory);
+    return n > 0 && n < MAX_PATH ? directory : L".";
+}
+
+void chooseMod(Dialog& d) {
+    wchar_t file[MAX_PATH] = {};
+    std::wstring folder = chooserFolder(d);
+    if (folder.size() + 7 < MAX_PATH) std::swprintf(file, MAX_PATH, L"%ls\\*.kvd", folder.c_str());
     OPENFILENAMEW open = {};
     open.lStructSize = sizeof open;
     open.hwndOwner = d.window;
@@ -111,9 +141,11 @@ void chooseMod(Dialog& d) {
     open.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetOpenFileNameW(&open)) return;
     std::string path = narrowPath(file);
-    if (path.empty() || !d.readMod || !d.readMod(path)) {
-        std::wstring text = widen(unreadableModText) + L"\n" + std::wstring(file);
-        MessageBoxW(d.window, text.c_str(), L"Kelvanto Dreams", MB_OK | MB_ICONERROR);
+    std::string problem;
+    if (path.empty() || !d.readMod || !d.readMod(path, &problem)) {
+        std::wstring text = problem.empty() ? widen(unreadableModText) + L"\n" + std::wstring(file)
+                                            : widen(problem) + L"\n\nThe arena is unchanged.";
+        MessageBoxW(d.window, text.c_str(), L"Error in MOD file", MB_OK | MB_ICONERROR);
         return;
     }
     d.result.arenaChanged = true;
@@ -253,14 +285,19 @@ void runLoop(Dialog& d) {
 
 bool settingsDialogAvailable() { return true; }
 
-SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
-                                        bool (*readMod)(const std::string& path)) {
+void requestSettingsDialogEnd() {
+    HWND window = openSettingsWindow.load();
+    if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
+SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod) {
     const SettingsDialogResult unavailable{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
     static HBRUSH background = CreateSolidBrush(backgroundColour);
     if (!registerClass(background)) return unavailable;
     Dialog d;
     d.background = background;
     d.readMod = readMod;
+    d.arenaMod = content.arenaMod;
     active = &d;
     HWND owner = reinterpret_cast<HWND>(static_cast<UINT_PTR>(settingsDialogOwner()));
     if (!createWindow(d, title, owner)) {
@@ -273,7 +310,9 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     ShowWindow(d.window, SW_SHOWNORMAL);
     UpdateWindow(d.window);
     SetFocus(d.resolutionList);
+    openSettingsWindow.store(d.window);
     runLoop(d);
+    openSettingsWindow.store(nullptr);
     // The owner comes back before this window goes, so it gets the focus.
     if (owner) EnableWindow(owner, TRUE);
     if (d.window) DestroyWindow(d.window);
