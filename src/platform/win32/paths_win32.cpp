@@ -2,45 +2,68 @@
 
 #include <windows.h>
 
-#include <cstdlib>
+#include <string>
 
 namespace {
 
-// Paths go to the C library's narrow file functions, which read the
-// system code page, so they are converted to that and not to UTF-8.
-std::string narrow(const wchar_t* wide) {
-    int n = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+// Paths travel through the program in UTF-8 and are widened again at each
+// file call, so no letter is lost to the system's code page.
+std::string utf8(const wchar_t* wide) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
     if (n <= 1) return {};
     std::string out(static_cast<size_t>(n - 1), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide, -1, out.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), n, nullptr, nullptr);
     return out;
 }
 
+std::wstring wide(const std::string& text) {
+    int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    if (n <= 1) return {};
+    std::wstring out(static_cast<size_t>(n - 1), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, out.data(), n);
+    return out;
+}
+
+std::string environment(const wchar_t* name) {
+    DWORD n = GetEnvironmentVariableW(name, nullptr, 0);
+    if (n <= 1) return {};
+    std::wstring value(n, L'\0');
+    DWORD got = GetEnvironmentVariableW(name, value.data(), n);
+    if (got == 0 || got >= n) return {};
+    value.resize(got);
+    return utf8(value.c_str());
+}
+
+// No profile at all leaves no place of the user's own: nothing is written.
 std::string localAppData() {
-    wchar_t value[MAX_PATH];
-    DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", value, MAX_PATH);
-    if (n > 0 && n < MAX_PATH) return narrow(value);
-    n = GetEnvironmentVariableW(L"USERPROFILE", value, MAX_PATH);
-    if (n > 0 && n < MAX_PATH) return narrow(value) + "\\AppData\\Local";
-    n = GetTempPathW(MAX_PATH, value);
-    return n > 0 && n < MAX_PATH ? narrow(value) : std::string(".");
+    std::string value = environment(L"LOCALAPPDATA");
+    if (!value.empty()) return value;
+    value = environment(L"USERPROFILE");
+    return value.empty() ? value : value + "\\AppData\\Local";
+}
+
+bool isDirectory(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool makeWideDirectories(const std::wstring& path) {
+    if (path.empty()) return false;
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return isDirectory(path);
+    size_t cut = path.find_last_of(L"\\/");
+    if (cut != std::wstring::npos && cut > 0 && path[cut - 1] != L':') makeWideDirectories(path.substr(0, cut));
+    return CreateDirectoryW(path.c_str(), nullptr) || isDirectory(path);
 }
 
 }  // namespace
 
 // The settings themselves live in the registry; files of the user's own
 // (the diagnostic log) go beside the local application data.
-std::string settingsDirectory() { return localAppData() + "\\Kelvanto"; }
-
-std::string stateDirectory() { return localAppData() + "\\Kelvanto"; }
-
-bool makeDirectories(const std::string& path) {
-    if (path.empty()) return false;
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    size_t cut = path.find_last_of("\\/");
-    if (cut != std::string::npos && cut > 0 && path[cut - 1] != ':') makeDirectories(path.substr(0, cut));
-    if (CreateDirectoryA(path.c_str(), nullptr)) return true;
-    attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+std::string settingsDirectory() {
+    std::string base = localAppData();
+    return base.empty() ? base : base + "\\Kelvanto";
 }
+
+std::string stateDirectory() { return settingsDirectory(); }
+
+bool makeDirectories(const std::string& path) { return makeWideDirectories(wide(path)); }
