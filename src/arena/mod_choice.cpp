@@ -37,6 +37,8 @@ bool storeArenaModPath(const std::string& path) {
     return writeStoredValue(modPathValue, line.data(), static_cast<int>(line.size()));
 }
 
+std::string storedArenaModPathPlace() { return storedValuePlace(modPathValue); }
+
 bool readArenaModForSettings(const std::string& path) {
     loadArenaMod(path.c_str());
     return arenaText() != nullptr;

@@ -23,7 +23,13 @@ struct SettingsDialogResult {
 // Connects to the display once; false when there is none (or no toolkit).
 bool settingsDialogAvailable();
 
+// Stores what a save chose (the rows, and the arena choice if one was
+// made); returns what went wrong, for the window to show in its own text
+// area while it stays open, or an empty text once everything is stored.
+using SettingsSaver = std::string (*)(const SettingsDialogResult& choice);
+
 // `readMod` reads a chosen file as the arena mod and says whether an arena
 // text is loaded afterwards; only then does the window continue as a save.
+// The window ends with Saved only when `save` succeeded (or there is none).
 SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
-                                        bool (*readMod)(const std::string& path));
+                                        bool (*readMod)(const std::string& path), SettingsSaver save);

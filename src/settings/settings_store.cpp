@@ -64,6 +64,8 @@ bool saveSettings() {
     return writeStoredValue(storedValueName, bytes, settingsRecordBytes);
 }
 
+std::string settingsPlace() { return storedValuePlace(storedValueName); }
+
 int appliedDetailLevel(std::int32_t detail) { return detail < 0 ? 0 : detail > 3 ? 3 : detail; }
 
 void applySettings(const Settings& record) {

@@ -1,14 +1,36 @@
 #include "settings/settings_window.h"
 
+#include <cstdio>
+
 #include "platform/settings_dialog.h"
 #include "settings/settings_window_seams.h"
+
+namespace {
+
+// The modes the open window lists; its save reads the chosen row from them.
+std::vector<DisplayModeRow> listedModes;
+
+// A save that fails keeps the window open with the reason, so the choice
+// is not lost without a word; a retry stores everything again.
+std::string storeChoice(const SettingsDialogResult& choice) {
+    applySaveChoice(editedSettings, listedModes, choice.resolutionRow, choice.detailRow, choice.soundRow);
+    applySettings(editedSettings);
+    std::string failure;
+    if (!saveSettings()) failure = "Cannot save the settings: " + settingsPlace() + " cannot be written.";
+    else if (choice.arenaChanged && !storeArenaModPath(choice.arenaMod))
+        failure = "Cannot store the arena choice: " + storedArenaModPathPlace() + " cannot be written.";
+    if (!failure.empty()) std::fprintf(stderr, "kelvanto: %s\n", failure.c_str());
+    return failure;
+}
+
+}  // namespace
 
 int runSettingsWindow(const char* title) {
     // The toolkit connects before the mode list opens its own connection.
     if (!settingsDialogAvailable()) return 0;
-    std::vector<DisplayModeRow> modes = listDisplayModeRows();
-    SettingsWindowContent content = makeSettingsWindowContent(modes, appliedSettings, storedArenaModPath());
-    SettingsDialogResult result = showSettingsDialog(title, content, readArenaModForSettings);
+    listedModes = listDisplayModeRows();
+    SettingsWindowContent content = makeSettingsWindowContent(listedModes, appliedSettings, storedArenaModPath());
+    SettingsDialogResult result = showSettingsDialog(title, content, readArenaModForSettings, storeChoice);
     switch (result.outcome) {
     case SettingsDialogOutcome::Unavailable:
         return 0;
@@ -19,9 +41,5 @@ int runSettingsWindow(const char* title) {
     case SettingsDialogOutcome::Saved:
         break;
     }
-    applySaveChoice(editedSettings, modes, result.resolutionRow, result.detailRow, result.soundRow);
-    applySettings(editedSettings);
-    saveSettings();
-    if (result.arenaChanged) storeArenaModPath(result.arenaMod);
     return 1;
 }

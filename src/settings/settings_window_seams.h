@@ -12,3 +12,4 @@ bool readArenaModForSettings(const std::string& path);
 // The stored mod path (empty: the default ring) and its store.
 std::string storedArenaModPath();
 bool storeArenaModPath(const std::string& path);
+std::string storedArenaModPathPlace();

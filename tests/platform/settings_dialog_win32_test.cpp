@@ -77,7 +77,7 @@ SettingsDialogResult runWith(const SettingsWindowContent& content, std::function
         // this close is the message the loop drops.
         PostMessageW(w, WM_CLOSE, 0, 0);
     });
-    SettingsDialogResult result = showSettingsDialog("Configure Kelvanto Dreams Screensaver", content, nullptr);
+    SettingsDialogResult result = showSettingsDialog("Configure Kelvanto Dreams Screensaver", content, nullptr, nullptr);
     driver.join();
     return result;
 }

@@ -18,7 +18,8 @@ const char* const css =
     "window.kelvanto-settings button { min-height: 0; min-width: 0; padding: 0 4px; }"
     "window.kelvanto-settings entry { min-height: 0; padding: 0 4px; }"
     "window.kelvanto-settings treeview { background-color: #FFFFFF; }"
-    "window.kelvanto-settings treeview:selected { background-color: #000080; color: #FFFFFF; }";
+    "window.kelvanto-settings treeview:selected { background-color: #000080; color: #FFFFFF; }"
+    "window.kelvanto-settings #status { color: #A00000; }";
 
 struct Dialog {
     GtkWidget* window = nullptr;
@@ -27,7 +28,9 @@ struct Dialog {
     GtkWidget* soundList = nullptr;
     GtkWidget* arenaLabel = nullptr;
     GtkWidget* saveButton = nullptr;
+    GtkWidget* status = nullptr;
     bool (*readMod)(const std::string&) = nullptr;
+    SettingsSaver save = nullptr;
     SettingsDialogResult result{SettingsDialogOutcome::Closed, -1, -1, -1, false, {}};
     bool finished = false;
     bool cursorHidden = false;
@@ -81,16 +84,32 @@ int selectedRow(GtkWidget* view) {
     return row;
 }
 
-void finish(Dialog& d, SettingsDialogOutcome outcome) {
-    d.result.outcome = outcome;
+void readRows(Dialog& d) {
     d.result.resolutionRow = selectedRow(d.resolutionList);
     d.result.detailRow = selectedRow(d.detailList);
     d.result.soundRow = selectedRow(d.soundList);
+}
+
+void finish(Dialog& d, SettingsDialogOutcome outcome) {
+    d.result.outcome = outcome;
+    readRows(d);
     d.finished = true;
     gtk_main_quit();
 }
 
-void onSave(GtkButton*, gpointer data) { finish(*static_cast<Dialog*>(data), SettingsDialogOutcome::Saved); }
+// The window closes with a save only once the choice is stored; otherwise
+// it says why and stays open for another try or a cancel.
+void trySave(Dialog& d) {
+    readRows(d);
+    std::string failure = d.save ? d.save(d.result) : std::string();
+    if (failure.empty()) {
+        finish(d, SettingsDialogOutcome::Saved);
+        return;
+    }
+    gtk_label_set_text(GTK_LABEL(d.status), failure.c_str());
+}
+
+void onSave(GtkButton*, gpointer data) { trySave(*static_cast<Dialog*>(data)); }
 
 void onCancel(GtkButton*, gpointer data) { finish(*static_cast<Dialog*>(data), SettingsDialogOutcome::Cancelled); }
 
@@ -170,14 +189,14 @@ void onChooseMod(GtkButton*, gpointer data) {
     }
     d.result.arenaChanged = true;
     d.result.arenaMod = path;
-    finish(d, SettingsDialogOutcome::Saved);
+    trySave(d);
 }
 
 void onDefaultRing(GtkButton*, gpointer data) {
     Dialog& d = *static_cast<Dialog*>(data);
     d.result.arenaChanged = true;
     d.result.arenaMod.clear();
-    finish(d, SettingsDialogOutcome::Saved);
+    trySave(d);
 }
 
 // The cursor is hidden until the mouse first moves over the window.
@@ -223,7 +242,7 @@ bool settingsDialogAvailable() {
 }
 
 SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
-                                        bool (*readMod)(const std::string& path)) {
+                                        bool (*readMod)(const std::string& path), SettingsSaver save) {
     if (!settingsDialogAvailable()) {
         std::fprintf(stderr, "kelvanto: the settings window needs a display (is DISPLAY set?)\n");
         return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
@@ -236,6 +255,7 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
 
     Dialog d;
     d.readMod = readMod;
+    d.save = save;
     d.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_style_context_add_class(gtk_widget_get_style_context(d.window), "kelvanto-settings");
     gtk_window_set_title(GTK_WINDOW(d.window), title);
@@ -278,6 +298,14 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     place(fixed, d.arenaLabel, arenaLabelRect);
     GtkWidget* mod = makeButton(fixed, modButtonRect, "LOAD ARENA MOD...", "mod", G_CALLBACK(onChooseMod), d);
     GtkWidget* ring = makeButton(fixed, defaultRingRect, "DEFAULT RING", "default-ring", G_CALLBACK(onDefaultRing), d);
+    d.status = gtk_label_new("");
+    gtk_widget_set_name(d.status, "status");
+    gtk_label_set_xalign(GTK_LABEL(d.status), 0.0f);
+    gtk_label_set_yalign(GTK_LABEL(d.status), 0.0f);
+    gtk_label_set_line_wrap(GTK_LABEL(d.status), TRUE);
+    gtk_label_set_line_wrap_mode(GTK_LABEL(d.status), PANGO_WRAP_WORD_CHAR);
+    gtk_label_set_max_width_chars(GTK_LABEL(d.status), 1);  // wrap at the width it is given
+    place(fixed, d.status, statusRect);
 
     // Tab goes down the left column, then to the list on the right, then
     // along the buttons at the bottom. The lists sit in scrolled windows,
@@ -304,7 +332,8 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
 
 bool settingsDialogAvailable() { return false; }
 
-SettingsDialogResult showSettingsDialog(const char*, const SettingsWindowContent&, bool (*)(const std::string&)) {
+SettingsDialogResult showSettingsDialog(const char*, const SettingsWindowContent&, bool (*)(const std::string&),
+                                        SettingsSaver) {
     std::fprintf(stderr, "kelvanto: this build has no settings window (GTK 3 was not found)\n");
     return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
 }

@@ -84,6 +84,11 @@ int readStoredValue(const char* name, void* buffer, int capacity) {
     return length;
 }
 
+std::string storedValuePlace(const char* name) {
+    std::string path = valuePath(name);
+    return path.empty() ? std::string(name) + " (there is no home directory)" : path;
+}
+
 bool writeStoredValue(const char* name, const void* bytes, int length) {
     std::string directory = settingsDirectory();
     if (!makeDirectories(directory)) return false;

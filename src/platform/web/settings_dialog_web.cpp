@@ -4,6 +4,7 @@
 // same stored record; there is no toolkit window to open.
 bool settingsDialogAvailable() { return false; }
 
-SettingsDialogResult showSettingsDialog(const char*, const SettingsWindowContent&, bool (*)(const std::string&)) {
+SettingsDialogResult showSettingsDialog(const char*, const SettingsWindowContent&, bool (*)(const std::string&),
+                                        SettingsSaver) {
     return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
 }

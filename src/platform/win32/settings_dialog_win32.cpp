@@ -26,9 +26,10 @@ const COLORREF backgroundColour = RGB(0xC0, 0xC0, 0xD0);
 
 struct Dialog {
     HWND window = nullptr;
-    HWND resolutionList = nullptr, detailList = nullptr, soundList = nullptr, arenaLabel = nullptr;
+    HWND resolutionList = nullptr, detailList = nullptr, soundList = nullptr, arenaLabel = nullptr, status = nullptr;
     HBRUSH background = nullptr;
     bool (*readMod)(const std::string&) = nullptr;
+    SettingsSaver save = nullptr;
     SettingsDialogResult result{SettingsDialogOutcome::Closed, -1, -1, -1, false, {}};
     bool finished = false;
 };
@@ -81,13 +82,30 @@ int selectedRow(HWND list) {
     return row == LB_ERR ? -1 : static_cast<int>(row);
 }
 
-void finish(Dialog& d, SettingsDialogOutcome outcome) {
-    if (d.finished) return;
-    d.result.outcome = outcome;
+void readRows(Dialog& d) {
     d.result.resolutionRow = selectedRow(d.resolutionList);
     d.result.detailRow = selectedRow(d.detailList);
     d.result.soundRow = selectedRow(d.soundList);
+}
+
+void finish(Dialog& d, SettingsDialogOutcome outcome) {
+    if (d.finished) return;
+    d.result.outcome = outcome;
+    readRows(d);
     d.finished = true;
+}
+
+// The window closes with a save only once the choice is stored; otherwise
+// it says why and stays open for another try or a cancel.
+void trySave(Dialog& d) {
+    if (d.finished) return;
+    readRows(d);
+    std::string failure = d.save ? d.save(d.result) : std::string();
+    if (failure.empty()) {
+        finish(d, SettingsDialogOutcome::Saved);
+        return;
+    }
+    SetWindowTextW(d.status, widen(failure).c_str());
 }
 
 void chooseMod(Dialog& d) {
@@ -115,18 +133,18 @@ void chooseMod(Dialog& d) {
     }
     d.result.arenaChanged = true;
     d.result.arenaMod = path;
-    finish(d, SettingsDialogOutcome::Saved);
+    trySave(d);
 }
 
 void command(Dialog& d, int id) {
     switch (id) {
-    case saveId: finish(d, SettingsDialogOutcome::Saved); break;
+    case saveId: trySave(d); break;
     case cancelId: finish(d, SettingsDialogOutcome::Cancelled); break;
     case modId: chooseMod(d); break;
     case defaultRingId:
         d.result.arenaChanged = true;
         d.result.arenaMod.clear();
-        finish(d, SettingsDialogOutcome::Saved);
+        trySave(d);
         break;
     default: break;
     }
@@ -159,8 +177,9 @@ LRESULT CALLBACK settingsProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_CTLCOLORSTATIC:
         // The arena line sits on the window's own colour; the read-only
         // heading keeps the look of an edit field.
-        if (reinterpret_cast<HWND>(lParam) == d->arenaLabel) {
+        if (reinterpret_cast<HWND>(lParam) == d->arenaLabel || reinterpret_cast<HWND>(lParam) == d->status) {
             SetBkColor(reinterpret_cast<HDC>(wParam), backgroundColour);
+            if (reinterpret_cast<HWND>(lParam) == d->status) SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0xA0, 0, 0));
             return reinterpret_cast<LRESULT>(d->background);
         }
         break;
@@ -208,6 +227,7 @@ void fill(Dialog& d, const SettingsWindowContent& content) {
     d.arenaLabel = makeChild(d, L"STATIC", widen(arena).c_str(), SS_LEFT | SS_PATHELLIPSIS, arenaLabelRect, 0);
     makeChild(d, L"BUTTON", L"LOAD ARENA MOD...", WS_TABSTOP | BS_PUSHBUTTON, modButtonRect, modId);
     makeChild(d, L"BUTTON", L"DEFAULT RING", WS_TABSTOP | BS_PUSHBUTTON, defaultRingRect, defaultRingId);
+    d.status = makeChild(d, L"STATIC", L"", SS_LEFT, statusRect, 0);
 }
 
 // The cursor is hidden until the mouse moves, as the saver hides it.
@@ -253,13 +273,14 @@ void runLoop(Dialog& d) {
 bool settingsDialogAvailable() { return true; }
 
 SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
-                                        bool (*readMod)(const std::string& path)) {
+                                        bool (*readMod)(const std::string& path), SettingsSaver save) {
     const SettingsDialogResult unavailable{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
     static HBRUSH background = CreateSolidBrush(backgroundColour);
     if (!registerClass(background)) return unavailable;
     Dialog d;
     d.background = background;
     d.readMod = readMod;
+    d.save = save;
     active = &d;
     HWND owner = reinterpret_cast<HWND>(static_cast<UINT_PTR>(settingsDialogOwner()));
     if (!createWindow(d, title, owner)) {

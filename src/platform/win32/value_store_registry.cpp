@@ -99,6 +99,12 @@ void setStoredValueKey(const std::wstring& subkey) { keyPath() = subkey; }
 
 const std::wstring& storedValueKey() { return keyPath(); }
 
+std::string storedValuePlace(const char* name) {
+    std::string key;
+    for (wchar_t c : keyPath()) key += c < 0x80 ? static_cast<char>(c) : '?';
+    return "HKEY_CURRENT_USER\\" + key + "\\" + name;
+}
+
 int readStoredValue(const char* name, void* buffer, int capacity) {
     OpenKey open;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath().c_str(), 0, KEY_READ, &open.key) != ERROR_SUCCESS) return -1;
