@@ -1,10 +1,13 @@
 #include "shell/startup.h"
 
 #include <atomic>
+#include <cstdio>
 
+#include "physics/debug_log.h"
 #include "physics/ranmar.h"
 #include "platform/clock.h"
 #include "platform/window.h"
+#include "render/device.h"
 #include "settings/settings.h"
 #include "shell/fpu.h"
 #include "shell/frame_clock.h"
@@ -28,6 +31,23 @@ void applyRunOverrides(const StartupOptions& options) {
     }
     if (options.sound >= 0) run.soundOn = options.sound;
     applySettings(run);
+}
+
+// A stored mode no display could show (a 1 x 1 back buffer, or 16384 x
+// 16384 that takes gigabytes and seconds to open) gives way to the default
+// resolution.
+void replaceUnshowableDisplayMode() {
+    int width = appliedSettings.width, height = appliedSettings.height;
+    if (width == 0 && height == 0) return;
+    DisplayModeBounds bounds = primaryDisplayModeBounds();
+    if (displayModeWithin(bounds, width, height)) return;
+    char line[192];
+    std::snprintf(line, sizeof line,
+                  "the stored display mode %dx%d is not within %dx%d to %dx%d: the default resolution is used", width,
+                  height, bounds.minWidth, bounds.minHeight, bounds.maxWidth, bounds.maxHeight);
+    std::fprintf(stderr, "kelvanto: %s\n", line);
+    logText(line);
+    appliedSettings.width = appliedSettings.height = 0;
 }
 
 std::int64_t liveTick(void*) { return currentTick(); }
@@ -63,6 +83,8 @@ void startGame(std::uint32_t seedClock) {
 
 StartupResult runStartup(const StartupOptions& options) {
     loadSettings();
+    // A size given for this run stands in for the stored mode.
+    if (options.width <= 0 || options.height <= 0) replaceUnshowableDisplayMode();
     applyRunOverrides(options);
     if (!createDevice()) return StartupResult::NoDevice;
     initSoundEffects();
