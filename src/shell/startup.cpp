@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "arena/script_compiler.h"
 #include "physics/debug_log.h"
 #include "physics/ranmar.h"
 #include "platform/clock.h"
@@ -106,6 +107,7 @@ const char* startupFailureText(StartupResult result) {
 bool startGameThread(const TickSteps* steps) {
     gameSteps = steps ? steps : &liveTickSteps;
     stopRequested = false;
+    stopScriptRuns(false);
     rearmSleepers();
     releaseContext();
     if (startThread(gameThreadMain, nullptr, gameThreadStackBytes, true, &gameThread)) return true;
@@ -115,6 +117,8 @@ bool startGameThread(const TickSteps* steps) {
 
 void stopGameThread() {
     stopRequested = true;
+    // A bout's arena may be being built: it is abandoned, not waited for.
+    stopScriptRuns(true);
     wakeSleepers();
     joinThread(gameThread);
     acquireContext();
