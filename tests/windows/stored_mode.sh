@@ -4,7 +4,7 @@
 # 16384x16384 took gigabytes. Each gives way to the default resolution with
 # a line in the log; the saver draws and ends on the mouse.
 source "$(dirname "$0")/lib/common.sh"
-log="$WINEPREFIX/drive_c/users/$USER/AppData/Local/Kelvanto/debug.!"
+log="$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Local/Kelvanto/debug.!"
 
 for mode in "1 1" "2 2" "16384 16384"; do
   set -- $mode
