@@ -51,6 +51,9 @@ void appendSceneCommands() {
 }
 
 void ScriptCompiler::compileScript(const char* text) {
+    // Editors that save UTF-8 may put a byte-order mark first; it is no
+    // part of the script, and lines and columns count from after it.
+    if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0) text += 3;
     errorFlag = 0;
     errorMessage = nullptr;
     scriptText = text;

@@ -6,6 +6,7 @@
 
 #include "arena/arena_build.h"
 #include "arena/arena_mod.h"
+#include "arena/script_error_text.h"
 #include "physics/debug_log.h"
 #include "platform/clock.h"
 #include "platform/end_signals.h"
@@ -57,7 +58,7 @@ EndRule endRuleFor(RunMode mode) {
 // Nobody answers a dialog inside a host's window: the error goes to
 // stderr and the log, and the bout goes on in an empty world.
 void reportScriptErrorUnattended(const char* message) {
-    std::string line = std::string("Error in MOD file ") + arenaModPath() + ": " + message;
+    std::string line = std::string("Error in MOD file ") + escapeControlBytes(arenaModPath()) + ": " + message;
     std::fprintf(stderr, "kelvanto: %s\n", line.c_str());
     logText(line.c_str());
 }
@@ -88,10 +89,9 @@ StartupOptions startupOptionsFor(const Options& options, const WindowRequest& re
 // 2 when the window to draw into is not there (a bad id), else 0.
 int checkForeignWindow(const WindowRequest& request) {
     if (request.kind != WindowKind::Foreign) return 0;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !display[0]) return 0;  // openWindow says there is no display
+    if (!displayNamed()) return 0;  // openWindow says there is no display
     if (request.foreignWindow != 0 && foreignWindowExists(request.foreignWindow)) return 0;
-    std::fprintf(stderr, "kelvanto: no X11 window 0x%llx to draw into\n",
+    std::fprintf(stderr, "kelvanto: no such window 0x%llx to draw into\n",
                  static_cast<unsigned long long>(request.foreignWindow));
     return 2;
 }

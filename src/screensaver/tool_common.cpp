@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "arena/script_error_text.h"
 #include "screensaver/tools.h"
 
 int toolNotAvailable(const char* name) {
@@ -10,7 +11,7 @@ int toolNotAvailable(const char* name) {
 }
 
 void reportUnreadable(const char* what, const std::string& path, FileReadStatus status) {
-    std::fprintf(stderr, "kelvanto: cannot read %s%s%s: %s\n", what, *what ? " " : "", path.c_str(),
+    std::fprintf(stderr, "kelvanto: cannot read %s%s%s: %s\n", what, *what ? " " : "", escapeControlBytes(path).c_str(),
                  fileReadStatusText(status));
 }
 

@@ -6,6 +6,7 @@
 #if KELVANTO_HAVE_GTK
 #include <gtk/gtk.h>
 
+#include "platform/linux/lost_display.h"
 #include "settings/settings_window_layout.h"
 
 namespace {
@@ -238,6 +239,7 @@ bool settingsDialogAvailable() {
         if (attempt > 0) g_usleep(200000);
         ready = gtk_init_check(nullptr, nullptr);
     }
+    if (ready) endOnLostDisplay();
     return ready;
 }
 
@@ -247,6 +249,8 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
         std::fprintf(stderr, "kelvanto: the settings window needs a display (is DISPLAY set?)\n");
         return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
     }
+    // The mode list has opened a connection of its own since.
+    endOnLostDisplay();
     GtkCssProvider* provider = gtk_css_provider_new();
     gtk_css_provider_load_from_data(provider, css, -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
