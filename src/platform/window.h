@@ -42,9 +42,9 @@ void swapWindow();
 std::uint64_t rootWindowId();
 // Whether the X11 window exists on the default display.
 bool foreignWindowExists(std::uint64_t window);
-// Whether a display to look windows up on is named at all (on X11, DISPLAY
-// is set); without one, opening a window says so itself.
-bool displayNamed();
+// Whether window ids can be looked up at all (on X11: DISPLAY is set);
+// where they cannot, opening the window says why itself.
+bool canLookUpWindows();
 // True for the windows whose size the back buffer follows (a desktop window
 // and a foreign one); a full-screen window keeps the stored mode.
 bool windowFollowsItsSize();

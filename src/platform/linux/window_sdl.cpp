@@ -113,7 +113,7 @@ void installXErrorHandler() {
 
 }  // namespace
 
-bool displayNamed() {
+bool canLookUpWindows() {
     const char* display = std::getenv("DISPLAY");
     return display && display[0];
 }

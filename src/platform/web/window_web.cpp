@@ -87,5 +87,5 @@ void swapWindow() {}
 
 std::uint64_t rootWindowId() { return 0; }
 
-bool displayNamed() { return true; }
+bool canLookUpWindows() { return false; }
 void preferOffscreenWithoutDisplay() {}

@@ -187,7 +187,7 @@ int displayRefreshRate() {
 }
 
 // There is always a desktop to look windows up on.
-bool displayNamed() { return true; }
+bool canLookUpWindows() { return true; }
 
 bool foreignWindowExists(std::uint64_t window) {
     return IsWindow(reinterpret_cast<HWND>(static_cast<uintptr_t>(window))) != FALSE;
