@@ -84,9 +84,9 @@ void startGame(std::uint32_t seedClock) {
 
 StartupResult runStartup(const StartupOptions& options) {
     loadSettings();
+    applyRunOverrides(options);
     // A size given for this run stands in for the stored mode.
     if (options.width <= 0 || options.height <= 0) replaceUnshowableDisplayMode();
-    applyRunOverrides(options);
     if (!createDevice()) return StartupResult::NoDevice;
     initSoundEffects();
     startMusic(3);

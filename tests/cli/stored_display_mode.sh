@@ -16,6 +16,14 @@ while read -r width height replaced; do
   "$kelvanto" /s 2> "$work/err" &
   pid=$!
   wait_until_drawn 640 360 || { kill "$pid"; cat "$work/err"; fail "${width}x$height: nothing drawn"; }
+  # The bout itself, not a few pixels blown up over the screen, and no
+  # back buffer of gigabytes behind it.
+  sleep 1
+  import -window root "$work/screen.png"
+  colours=$(convert "$work/screen.png" -format '%k' info:)
+  [ "$colours" -gt 200 ] || fail "${width}x$height: $colours colours on the screen"
+  peak=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
+  [ "$peak" -lt 1000000 ] || fail "${width}x$height: $peak kB resident"
   lines=$(grep -c "the stored display mode ${width}x$height is not within 64x48 to 1280x720" "$work/err" || true)
   [ "$lines" -eq "$replaced" ] || { cat "$work/err"; fail "${width}x$height: $lines lines about the mode"; }
   xdotool mousemove 900 500
