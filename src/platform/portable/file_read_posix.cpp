@@ -1,5 +1,7 @@
 #include "platform/file_read.h"
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,4 +70,17 @@ const char* fileReadStatusText(FileReadStatus status) {
         case FileReadStatus::readFailed: return "read error";
     }
     return "read error";
+}
+
+std::FILE* openFileForWriting(const char* path) { return std::fopen(path, "wb"); }
+
+bool makeOutputDirectory(const char* path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return std::filesystem::is_directory(path, error);
+}
+
+std::string pathInDirectory(const std::string& directory, const std::string& name) {
+    if (directory.empty() || directory.back() == '/' || directory.back() == '\\') return directory + name;
+    return directory + "/" + name;
 }

@@ -4,25 +4,9 @@
 
 #include <string>
 
+#include "platform/win32/utf8.h"
+
 namespace {
-
-// Paths travel through the program in UTF-8 and are widened again at each
-// file call, so no letter is lost to the system's code page.
-std::string utf8(const wchar_t* wide) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1) return {};
-    std::string out(static_cast<size_t>(n - 1), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring wide(const std::string& text) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    if (n <= 1) return {};
-    std::wstring out(static_cast<size_t>(n - 1), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, out.data(), n);
-    return out;
-}
 
 std::string environment(const wchar_t* name) {
     DWORD n = GetEnvironmentVariableW(name, nullptr, 0);
@@ -31,7 +15,7 @@ std::string environment(const wchar_t* name) {
     DWORD got = GetEnvironmentVariableW(name, value.data(), n);
     if (got == 0 || got >= n) return {};
     value.resize(got);
-    return utf8(value.c_str());
+    return utf8FromWide(value.c_str());
 }
 
 // No profile at all leaves no place of the user's own: nothing is written.
@@ -66,4 +50,4 @@ std::string settingsDirectory() {
 
 std::string stateDirectory() { return settingsDirectory(); }
 
-bool makeDirectories(const std::string& path) { return makeWideDirectories(wide(path)); }
+bool makeDirectories(const std::string& path) { return makeWideDirectories(wideFromUtf8(path)); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "platform/win32/utf8.h"
 #include "platform/win32/window_state.h"
 #include "settings/settings_window_layout.h"
 
@@ -42,24 +43,6 @@ std::wstring widen(const std::string& text) {
     return wide.data();
 }
 
-// The core opens files with the C library's narrow functions, which read
-// the system code page. A name that page cannot spell is handed over in
-// its short form, which it can.
-std::string narrowPath(const wchar_t* path) {
-    BOOL lossy = FALSE;
-    int n = WideCharToMultiByte(CP_ACP, 0, path, -1, nullptr, 0, nullptr, &lossy);
-    std::wstring chosen = path;
-    if (lossy) {
-        wchar_t shortPath[MAX_PATH];
-        DWORD got = GetShortPathNameW(path, shortPath, MAX_PATH);
-        if (got > 0 && got < MAX_PATH) chosen = shortPath;
-        n = WideCharToMultiByte(CP_ACP, 0, chosen.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    }
-    if (n <= 1) return {};
-    std::string out(static_cast<size_t>(n - 1), '\0');
-    WideCharToMultiByte(CP_ACP, 0, chosen.c_str(), -1, out.data(), n, nullptr, nullptr);
-    return out;
-}
 
 HWND makeChild(Dialog& d, const wchar_t* cls, const wchar_t* text, DWORD style, Rect r, int id) {
     HWND child = CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.x, r.y, r.width, r.height, d.window,
@@ -125,7 +108,7 @@ void chooseMod(Dialog& d) {
     // the chooser must not move it under the rest of the process.
     open.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetOpenFileNameW(&open)) return;
-    std::string path = narrowPath(file);
+    std::string path = utf8FromWide(file);
     if (path.empty() || !d.readMod || !d.readMod(path)) {
         std::wstring text = L"Cannot read the arena mod file\n" + std::wstring(file);
         MessageBoxW(d.window, text.c_str(), L"Kelvanto Dreams", MB_OK | MB_ICONERROR);
