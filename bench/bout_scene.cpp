@@ -9,8 +9,6 @@ void resetBenchWorld() {
     clearBodies();
     for (Joint& j : world.joints) j = Joint{};
     world.jointCount = 0;
-    muscleHook = nullptr;
-    controllerUpdateHook = nullptr;
     boutFrames = 0;
 }
 
@@ -146,7 +144,7 @@ void layOutFiguresApart() {
 void settleScene() {
     for (int i = 0; i < settleSteps; ++i) {
         ++boutFrames;
-        stepWorld();
+        stepWorld(boutFrames);
     }
 }
 

@@ -13,7 +13,7 @@ void stepScene(benchmark::State& state) {
     settleScene();
     for (auto _ : state) {
         ++boutFrames;
-        stepWorld();
+        stepWorld(boutFrames);
     }
     state.counters["contacts"] = world.contactCount;
     state.counters["bodies"] = world.bodyCount;

@@ -8,15 +8,17 @@
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "platform/window.h"
+#include "render/camera.h"
 #include "render/device.h"
 #include "render/light_geometry.h"
 #include "render/lights.h"
 #include "render/render_frame.h"
 #include "settings/settings.h"
+#include "shell/bout.h"
+#include "shell/bout_step.h"
 #include "shell/game_state.h"
 #include "shell/run_frame.h"
 #include "shell/startup.h"
-#include "shell/subsystems.h"
 
 // The renderer's per-frame cost: the geometry of twelve lights on the
 // processor, and whole frames on the software rasteriser.
@@ -45,7 +47,7 @@ void enterScene() {
     for (int i = 0; i < 600; ++i) {
         boutFrames += 1;
         updateCamera();
-        stepWorld();
+        stepBout();
     }
     addFragments();
 }

@@ -4,8 +4,9 @@
 
 #include "physics/ranmar.h"
 #include "physics/world.h"
+#include "shell/bout.h"
+#include "shell/bout_step.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 
 // One whole game tick during a bout: the world step with both wrestlers'
 // muscles and controllers, as the game thread runs it.
@@ -14,7 +15,7 @@ namespace {
 
 void gameTick() {
     boutFrames += 1;
-    stepWorld();
+    stepBout();
 }
 
 // A fresh bout (the same one each time) advanced to its start, when the

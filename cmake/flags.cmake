@@ -1,5 +1,11 @@
-# Warnings for our own code only.
-set(KELVANTO_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# Warnings for our own code only: the core, the platforms, the binary, the
+# tests, the benchmarks, the tools and the fuzz targets. The build is kept
+# at zero warnings; scripts/test.sh turns them into errors so it stays so.
+set(KELVANTO_WARNINGS -Wall -Wextra)
+option(KELVANTO_WERROR "Treat warnings in our own code as errors (scripts/test.sh turns it on)" OFF)
+if(KELVANTO_WERROR)
+  list(APPEND KELVANTO_WARNINGS -Werror)
+endif()
 
 # The simulation runs with rounding toward minus infinity; without these the
 # compiler folds and fuses floating-point expressions as if it were
@@ -27,6 +33,13 @@ if(KELVANTO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# KV_ASSERT (platform/debug_assert.h) checks what the code itself
+# guarantees: on in the sanitizer (and fuzz) and debug builds, compiled out
+# elsewhere, so release output cannot depend on it.
+if(KELVANTO_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_compile_definitions(KELVANTO_ASSERTS)
+endif()
+
 # ThreadSanitizer cannot be combined with AddressSanitizer: a build of its own.
 if(KELVANTO_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
@@ -44,5 +57,8 @@ if(KELVANTO_LTO AND CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER_I
   check_ipo_supported(RESULT KELVANTO_IPO_SUPPORTED LANGUAGES CXX)
   if(KELVANTO_IPO_SUPPORTED)
     set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+    # The optimiser's warnings then come at the link, which needs the
+    # warning flags (and -Werror) too.
+    add_link_options(${KELVANTO_WARNINGS})
   endif()
 endif()

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // seconds a step under the sanitizers, and the numbers that break the
     // physics do so in a world of one box as well.
     if (buildScriptWorld(text.c_str()) && world.bodyCount <= 64) {
-        stepWorld();
+        stepWorld(0);
         for (int i = 0; i < world.bodyCount; ++i) {
             const Body& b = world.bodies[i];
             float sum = b.position.x + b.position.y + b.position.z + b.velocity.x + b.velocity.y + b.velocity.z +

@@ -3,6 +3,9 @@
 # desktop window on a private Xvfb, llvmpipe on one thread, sound on the
 # dummy driver, the default settings. Start-up (texture generation) is left
 # out: the figure is measured over SECONDS after the first frame is shown.
+# Before it, one line per thread gives that thread's wake-ups a second.
+# The goals, on llvmpipe: 0.22 at the default detail and the display's
+# rate, 0.13 with --max-fps 30, 0.06 at --detail 0 --max-fps 30.
 #   bench-idle.sh [BINARY] [SECONDS] [KELVANTO OPTIONS...]   e.g. --detail 0
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,11 +38,26 @@ sleep 1
 
 # utime + stime of the whole process, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$saver/stat"; }
+# Each thread's id, name and context switches so far: every switch is the
+# thread going to sleep or being put off the processor, so their count is
+# its wake-ups.
+switches() {
+  for task in /proc/"$saver"/task/*; do
+    awk -v id="${task##*/}" -v name="$(tr ' ' _ < "$task/comm")" \
+      '/^voluntary_ctxt_switches/ { v = $2 } /^nonvoluntary_ctxt_switches/ { n = $2 } END { print id, name, v + n }' \
+      "$task/status" 2> /dev/null || true
+  done
+}
 hz=$(getconf CLK_TCK)
-t0=$(date +%s.%N); c0=$(cpu_ticks)
+t0=$(date +%s.%N); c0=$(cpu_ticks); switches > "$work/switches0"
 sleep "$seconds"
-t1=$(date +%s.%N); c1=$(cpu_ticks)
+t1=$(date +%s.%N); c1=$(cpu_ticks); switches > "$work/switches1"
 kill -0 "$saver" 2> /dev/null || { echo "bench-idle: the saver ended during the measurement" >&2; exit 1; }
+# The main thread's id is the process's; the game thread is the busiest of
+# the others.
+awk -v t0="$t0" -v t1="$t1" -v main="$saver" 'NR == FNR { before[$1] = $3; next }
+  ($1 in before) { printf "wake-ups: %-16s %7.1f a second\n", ($1 == main ? "main" : $2 "/" $1), ($3 - before[$1]) / (t1 - t0) }' \
+  "$work/switches0" "$work/switches1"
 awk -v extra="${*:+, $*}" -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$hz" 'BEGIN {
   printf "idle: %.3f CPU seconds per second of show (160x90 window, llvmpipe, LP_NUM_THREADS=0, %.0f s%s)\n",
     (c1 - c0) / hz / (t1 - t0), t1 - t0, extra }'

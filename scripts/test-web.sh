@@ -12,7 +12,7 @@ ticks="${WEB_SIMULATE_TICKS:-100000}"
 
 bash scripts/build-web.sh | tail -n 1
 bytes=$(cat build-web/site/* | wc -c)
-[ "$bytes" -le 2097152 ] || { echo "FAIL: the page downloads $bytes bytes, more than 2 MB"; exit 1; }
+[ "$bytes" -le 1048576 ] || { echo "FAIL: the page downloads $bytes bytes, more than 1 MB"; exit 1; }
 
 if [ ! -x build/src/kelvanto ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
@@ -46,6 +46,7 @@ for _ in $(seq 50); do
 done
 
 node tests/web/page_test.mjs "http://127.0.0.1:$port/" "$out" "$ticks" "$out/broken.kvd" "$root/assets/mods/pillars.kvd"
+node tests/web/workshop_test.mjs "http://127.0.0.1:$port/" "$out" "$root/build-web/site" "$root/assets/mods/pillars.kvd"
 # The native band over several seeds (one seed's knock-downs a bout vary by
 # more than 30 % from the next one's), one run a core so that seed 3's
 # ticks per second compare fairly with the page's, measured alone before.
@@ -53,5 +54,5 @@ seeds="${WEB_NATIVE_SEEDS:-1 2 3 4}"
 printf '%s\n' $seeds | xargs -P "$(nproc)" -I{} sh -c \
   "\"$native\" --simulate $ticks --seed {} > \"$out/simulate-native-{}.jsonl\""
 python3 tests/web/judge.py "$out" $seeds
-echo "web: $bytes bytes to download; $(tr -d '\n ' < "$out/figures.json")"
+echo "web: $bytes bytes to download; $(tr -d '\n ' < "$out/figures.json"); $(tr -d '\n ' < "$out/workshop-figures.json")"
 echo "web stage passed in $((SECONDS - started)) s"

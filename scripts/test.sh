@@ -13,9 +13,13 @@ export MESA_SHADER_CACHE_DIR="$root/build/.mesa-cache"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export XDG_CONFIG_HOME="$root/build/.test-home/config"
 export XDG_STATE_HOME="$root/build/.test-home/state"
+# Every machine that runs the whole suite has Mesa's offscreen context: an
+# image test that cannot get one fails here instead of skipping.
+export KELVANTO_REQUIRE_GL=1
 
 echo "== release build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+# Warnings are errors here (not in users' builds), so the count stays zero.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANTO_WERROR=ON > /dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 900
 

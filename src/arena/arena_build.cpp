@@ -8,13 +8,12 @@
 #include "arena/scene_commands.h"
 #include "arena/script_error_text.h"
 #include "arena/script_compiler.h"
+#include "audio/music_control.h"
 #include "physics/joint.h"
 #include "physics/world.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
-#include "shell/arena_seam.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 
 // The box and the log (stderr) say where the error is, as a compiler would.
 void showScriptErrorBox(const char* message) {
@@ -79,4 +78,3 @@ void selectArena() {
     addScoreCubes();
 }
 
-bool arenaModInUse() { return arenaText() != nullptr; }

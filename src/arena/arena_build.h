@@ -8,6 +8,9 @@ extern float shadowLength;
 constexpr float scriptShadowLength = 150.0f;
 constexpr float ringShadowLength = 40.0f;
 
+// The arena of the next bout: the loaded mod's script, or the default ring
+// with the score stacks.
+void selectArena();
 // The ground slab, then the script. A failing script shows its message
 // (through scriptErrorReporter) and leaves the world empty. Also restarts
 // the music and resets the bout clock and state. False when it failed.

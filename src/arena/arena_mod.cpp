@@ -3,11 +3,16 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/value_store.h"
+
 namespace {
 
 char modBuffer[modBufferSize];
 const char* loadedText = nullptr;
 std::string loadedPath;
+
+constexpr const char* modPathValue = "modfile";
+constexpr int maxModPathBytes = 4096;
 
 }  // namespace
 
@@ -28,4 +33,34 @@ bool loadArenaMod(const char* path, FileReadStatus* status) {
 
 const char* arenaText() { return loadedText; }
 
+void forgetArenaMod() {
+    loadedText = nullptr;
+    loadedPath.clear();
+}
+
 const std::string& arenaModPath() { return loadedPath; }
+
+bool arenaModInUse() { return loadedText != nullptr; }
+
+void loadStoredArenaMod() {
+    std::string path = storedArenaModPath();
+    if (!path.empty()) loadArenaMod(path.c_str());
+}
+
+std::string storedArenaModPath() {
+    char buffer[maxModPathBytes];
+    int length = readStoredValue(modPathValue, buffer, maxModPathBytes);
+    if (length < 0 || length > maxModPathBytes) return {};
+    std::string path(buffer, static_cast<size_t>(length));
+    // One line of text; the line end is not part of the path.
+    size_t end = path.find_first_of("\r\n");
+    if (end != std::string::npos) path.resize(end);
+    return path;
+}
+
+std::string storedArenaModPathPlace() { return storedValuePlace(modPathValue); }
+
+bool storeArenaModPath(const std::string& path) {
+    std::string line = path.empty() ? path : path + "\n";
+    return writeStoredValue(modPathValue, line.data(), static_cast<int>(line.size()));
+}

@@ -15,12 +15,14 @@ constexpr int maxModTextBytes = modBufferSize - 1;
 bool loadArenaMod(const char* path, FileReadStatus* status = nullptr);
 // The loaded text, or null before the first successful load.
 const char* arenaText();
+// Drops the loaded text: later builds use the default ring again. A run
+// never does this itself; tests use it to start from a fresh process's state.
+void forgetArenaMod();
 // The path the loaded text came from, as it was given.
 const std::string& arenaModPath();
+// Whether a mod's arena replaces the default ring (a text is loaded).
+bool arenaModInUse();
 
-// The mod of this run, given with --mod: loaded now, and used by every
-// arena build after. False when the file cannot be read.
-bool useArenaModFile(const std::string& path, FileReadStatus* status = nullptr);
 // Start-up: loads the mod whose path the settings window stored, if any.
 // A stored file that has gone missing leaves the default ring.
 void loadStoredArenaMod();

@@ -4,7 +4,6 @@
 #include "audio/effect_image.h"
 #include "audio/sound_effects.h"
 #include "settings/settings.h"
-#include "shell/subsystems.h"
 
 SoundEffects soundEffects;
 

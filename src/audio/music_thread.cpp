@@ -1,8 +1,10 @@
 #include <atomic>
 #include <cfenv>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <thread>
 
@@ -25,7 +27,15 @@ std::atomic<bool> exitedFlag{true};
 ThreadHandle musicThread;
 constexpr std::size_t musicThreadStackBytes = 8388608;
 
-constexpr auto pollInterval = std::chrono::milliseconds(5);
+// About 99 chunks (two seconds) are queued ahead of what is heard, so
+// looking once a chunk's length (20 ms) keeps the ring as full as looking
+// four times as often would, for a quarter of the wake-ups.
+constexpr auto pollInterval = std::chrono::milliseconds(20);
+
+// The pause between looks, which a stop ends at once: the game thread
+// restarting the music at a bout's start does not wait out the pause.
+std::mutex pauseMutex;
+std::condition_variable pauseEnds;
 constexpr std::size_t mixBufferSpare = 256;
 constexpr std::size_t mixBufferAlignment = 16;
 
@@ -39,7 +49,8 @@ void runMusicThread(void*) {
     raiseCurrentThreadPriority();
     while (!stopFlag.load()) {
         renderPlayedChunks();
-        std::this_thread::sleep_for(pollInterval);
+        std::unique_lock<std::mutex> lock(pauseMutex);
+        pauseEnds.wait_for(lock, pollInterval, [] { return stopFlag.load(); });
     }
     exitedFlag.store(true);
 }
@@ -121,7 +132,13 @@ bool startPlayback(XmModule* module, int orderPosition) {
 }
 
 void stopPlayback() {
-    stopFlag.store(true);
+    {
+        // Under the lock, so a thread between its look at the flag and its
+        // wait cannot miss the notice.
+        std::lock_guard<std::mutex> lock(pauseMutex);
+        stopFlag.store(true);
+    }
+    pauseEnds.notify_all();
     while (busyFlag.load()) std::this_thread::yield();
     if (musicThread.valid) {
         while (!exitedFlag.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

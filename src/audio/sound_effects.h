@@ -43,5 +43,9 @@ bool loadSoundEffects(EffectOutput output, const EffectImage (&images)[effectSam
 // it with EffectOutput::offline and mix the voices into their own blocks.
 bool loadBuiltinSoundEffects(EffectOutput output);
 
+// The saver's set-up: the built-in images on the sound device, when sound
+// is on. False when there is no sound.
+bool initSoundEffects();
+
 // Forgets every buffer and closes the voices (tests; the saver never does).
 void shutdownSoundEffects();

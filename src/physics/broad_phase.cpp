@@ -16,7 +16,7 @@ bool spheresOverlap(const Body& a, const Body& b) {
 
 }  // namespace
 
-void findContacts() {
+void findContacts(int step) {
     world.contactCount = 0;
     world.pushCount = 0;
     for (int i = 0; i < world.bodyCount; ++i) {
@@ -24,7 +24,7 @@ void findContacts() {
         if (a.removed) continue;
         for (int j = 0; j < i; ++j) {
             Body& b = world.bodies[j];
-            if (qualifies(a, b) && spheresOverlap(a, b)) collidePair(a, b);
+            if (qualifies(a, b) && spheresOverlap(a, b)) collidePair(a, b, step);
         }
     }
 }

@@ -20,7 +20,8 @@ struct ClipState {
     Face* faceOut;
     Crossing crossings[maxClipCrossings];
     int crossingCount;
-    bool overflow;  // some list's room ran out: the result is discarded
+    bool overflow;   // some list's room ran out: the result is discarded
+    bool walkOrder;  // see clipBody
 };
 
 void emitCorner(ClipState& s, int index) {
@@ -67,6 +68,7 @@ void clipFace(ClipState& s, const Face& f, Vec3 n, float d) {
     if (f.cornerCount <= 0) return;
     int entry = -1, exit = -1, emitted = 0;
     FaceCorner* first = s.cornerOut;
+    const Vertex* firstVertex = s.vertexOut;
     const FaceCorner* prev = &f.corners[f.cornerCount - 1];
     for (int k = 0; k < f.cornerCount && !s.overflow; ++k) {
         const FaceCorner* cur = &f.corners[k];
@@ -84,7 +86,12 @@ void clipFace(ClipState& s, const Face& f, Vec3 n, float d) {
         }
         prev = cur;
     }
-    if (emitted < 3 || s.overflow) return;
+    if (s.overflow) return;
+    if (emitted < 3) {
+        // Its new vertices are first used by some later face.
+        if (s.vertexOut != firstVertex) s.walkOrder = false;
+        return;
+    }
     if (s.faceOut == s.dst->faces + s.dst->faceRoom) {
         s.overflow = true;
         return;
@@ -125,6 +132,7 @@ bool buildCap(ClipState& s) {
     Face& cap = *s.faceOut++;
     cap.corners = first;
     cap.cornerCount = static_cast<int32_t>(s.cornerOut - first);
+    if (cap.cornerCount < 3) s.walkOrder = false;
     cap.weight = -1.0f;
     cap.tag = 0;  // set by whoever reframes the result
     cap.awayFromLight = 0;
@@ -136,25 +144,40 @@ bool buildCap(ClipState& s) {
 
 long long clipWork = 0;
 
-void clipBody(Body& dst, Body& src, Vec3 n, float d) {
+namespace {
+
+bool refused(const Body& src) { return vertexCount(src) > maxClipSourceVertices || faceCount(src) > maxClipSourceFaces; }
+
+bool keptSide(Vec3 n, const Vertex& v, float d) { return dot(n, v.position) > d; }
+
+}  // namespace
+
+bool keepsEveryVertex(const Body& src, Vec3 n, float d) {
+    if (src.vertices == src.verticesEnd || refused(src)) return false;
+    for (const Vertex* v = src.vertices; v != src.verticesEnd; ++v)
+        if (!keptSide(n, *v, d)) return false;
+    return true;
+}
+
+bool clipBody(Body& dst, Body& src, Vec3 n, float d) {
     clipWork += (src.verticesEnd - src.vertices) + (src.cornersEnd - src.corners);
-    if (vertexCount(src) > maxClipSourceVertices || faceCount(src) > maxClipSourceFaces) {
+    if (refused(src)) {
         dst.verticesEnd = dst.vertices;
         dst.cornersEnd = dst.corners;
         dst.facesEnd = dst.faces;
-        return;
+        return false;
     }
     bool anyKept = false;
     for (Vertex* v = src.vertices; v != src.verticesEnd; ++v) {
         v->remap = -1;
-        v->side = dot(n, v->position) > d ? 1 : 0;
+        v->side = keptSide(n, *v, d) ? 1 : 0;
         anyKept |= v->side != 0;
     }
     if (!anyKept) {
         dst.facesEnd = dst.faces;
-        return;
+        return false;
     }
-    if (dst.corners == nullptr) return;
+    if (dst.corners == nullptr) return false;
     static ClipState s;  // the crossing list is too large for the stack of every caller
     s.dst = &dst;
     s.vertexOut = dst.vertices;
@@ -162,20 +185,22 @@ void clipBody(Body& dst, Body& src, Vec3 n, float d) {
     s.faceOut = dst.faces;
     s.crossingCount = 0;
     s.overflow = false;
+    s.walkOrder = true;
     for (const Face* f = src.faces; f != src.facesEnd && !s.overflow; ++f) clipFace(s, *f, n, d);
     // Each crossing is looked up twice, each search scanning at most all.
     clipWork += 2LL * s.crossingCount * s.crossingCount;
     if (!s.overflow && s.crossingCount > 0 && !buildCap(s)) {
         dst.facesEnd = dst.faces;
-        return;
+        return false;
     }
     if (s.overflow) {
         dst.verticesEnd = dst.vertices;
         dst.cornersEnd = dst.corners;
         dst.facesEnd = dst.faces;
-        return;
+        return false;
     }
     dst.verticesEnd = s.vertexOut;
     dst.cornersEnd = s.cornerOut;
     dst.facesEnd = s.faceOut;
+    return s.walkOrder;
 }

@@ -8,7 +8,13 @@ constexpr int maxClipCrossings = 1024;
 
 // Writes into dst the part of src whose points p satisfy n·p > d (src body
 // coordinates). dst needs its own lists. Empty when dst has no faces.
-void clipBody(Body& dst, Body& src, Vec3 n, float d);
+// Returns true when dst is in walk order: its vertices listed in the order
+// its faces first use them, every face with three corners or more. A
+// clip of such a body by a plane that keeps every vertex gives the body
+// back exactly, so that clip can be skipped.
+bool clipBody(Body& dst, Body& src, Vec3 n, float d);
+// True when clipBody(dst, src, n, d) would keep every vertex of src.
+bool keepsEveryVertex(const Body& src, Vec3 n, float d);
 
 // Steps taken by every clipBody so far (vertices tested, corners walked,
 // crossings searched): what a cut costs, for those who must pay for it.

@@ -1,7 +1,6 @@
 #include "physics/clip.h"
 #include "physics/clip_heap.h"
 #include "physics/world.h"
-#include "shell/game_state.h"
 
 namespace {
 
@@ -44,10 +43,14 @@ Body* intersect(Body& a, Body& b) {
     }
     Body* current = &a;
     Body* destination = &world.scratchA;
+    // A itself is never left unclipped: the intersection's mass properties
+    // are written into the current body.
+    bool inWalkOrder = false;
     while (heap.count > 0) {
         float key;
         Vec3 n = heapPop(heap, &key);
-        clipBody(*destination, *current, n, -key);
+        if (inWalkOrder && keepsEveryVertex(*current, n, -key)) continue;
+        inWalkOrder = clipBody(*destination, *current, n, -key);
         if (isEmpty(*destination)) return nullptr;
         current = destination;
         destination = current == &world.scratchA ? &world.scratchB : &world.scratchA;
@@ -97,7 +100,7 @@ void markGround(Body& toucher, const Body& ground, Vec3 point, int step) {
 
 // A full push array drops the push for this step; bookkeeping and waking
 // still happen.
-void addPush(Body& a, Body& b, const Body& inter, Vec3 n) {
+void addPush(Body& a, Body& b, const Body& inter, Vec3 n, int s) {
     Vec3 point = add(transposeTimes(a.orientation, inter.centroid), a.position);
     if (world.pushCount < maxPushes) {
         Push& p = world.pushes[world.pushCount++];
@@ -106,7 +109,6 @@ void addPush(Body& a, Body& b, const Body& inter, Vec3 n) {
         p.a = &a;
         p.b = &b;
     }
-    int s = boutFrames;
     markGround(a, b, point, s);
     markGround(b, a, point, s);
     a.touchStep = s;
@@ -122,7 +124,7 @@ void addPush(Body& a, Body& b, const Body& inter, Vec3 n) {
 // A body without faces (a box whose cut kept nothing) collides with
 // nothing: treating the whole partner as the intersection would push it
 // out of a body that is not there.
-bool collidePair(Body& a, Body& b) {
+bool collidePair(Body& a, Body& b, int step) {
     if (jointed(a, b)) return false;
     if (isEmpty(a) || isEmpty(b)) return false;
     Body* inter = intersect(a, b);
@@ -132,6 +134,6 @@ bool collidePair(Body& a, Body& b) {
     if (lengthSquared(n) < touchingNormalSquared) return true;
     normalize(n);
     addContacts(a, b, *inter, negate(n));
-    if (inter->volume6 > pushVolume6) addPush(a, b, *inter, n);
+    if (inter->volume6 > pushVolume6) addPush(a, b, *inter, n, step);
     return true;
 }

@@ -39,7 +39,8 @@ constexpr float largeBodyVolume6 = 200.0f;
 // rounding mode (reserveScratchBodies).
 extern float penaltyFactor;
 
-// Empties the contact and push arrays and tests every candidate pair.
-void findContacts();
+// Empties the contact and push arrays and tests every candidate pair;
+// the pairs that touch get `step` as their touch and ground marks.
+void findContacts(int step);
 // A must be the later body. False only when jointed or not intersecting.
-bool collidePair(Body& a, Body& b);
+bool collidePair(Body& a, Body& b, int step);

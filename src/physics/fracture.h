@@ -1,6 +1,7 @@
 #pragma once
 // Cut planes for arena scripts and the shattering of breakable bodies.
 #include "physics/body.h"
+#include "physics/world.h"
 
 constexpr int fragmentVertexRoom = 1024;
 constexpr int fragmentCornerRoom = 4096;
@@ -13,6 +14,7 @@ constexpr int shatterFreeSlots = 10;  // fewer free body slots: no shattering
 void cutBody(Body& body, Vec3 n, float d);
 void refinishBox(Body& box);
 bool insideBody(const Body& body, Vec3 p);
-// Splits the body into up to five fragments around the world point; false
-// when it is already removed or the body array is nearly full.
-bool shatterBody(Body& body, Vec3 impactPoint);
+// Splits the body into up to five fragments around the world point, with
+// the shattering sound into `sounds` (when not null); false when it is
+// already removed or the body array is nearly full.
+bool shatterBody(Body& body, Vec3 impactPoint, EffectSink sounds = nullptr);

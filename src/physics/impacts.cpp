@@ -12,10 +12,10 @@ constexpr float giveBack = 0.25f;
 float lengthOf(Vec3 v) { return static_cast<float>(std::sqrt(static_cast<double>(lengthSquared(v)))); }
 
 // Heavier bodies sound lower: pitch (volume6 / pitchVolume)^-1/4.
-void impactSound(Body& x, float s) {
+void impactSound(Body& x, float s, EffectSink sounds) {
     if (x.mass * 0.04f < s && x.impactSound != 0 && x.peakImpact * 3.0f < s) {
         float pitch = static_cast<float>(std::exp(std::log(static_cast<double>(x.volume6 / x.pitchVolume)) * -0.25));
-        physicsEffectPlayer(x.impactSound, pitch, s * x.impactGain, 0);
+        if (sounds) sounds(x.impactSound, pitch, s * x.impactGain, 0);
     }
     if (s > x.peakImpact) x.peakImpact = s;
 }
@@ -30,7 +30,7 @@ void giveBackImpulse(const Contact* group, int count) {
     }
 }
 
-void processGroup(const Contact* group, int count) {
+void processGroup(const Contact* group, int count, EffectSink sounds) {
     ImpactRecord& r = world.impactRecords[world.impactCount];
     r.count = count;
     float s = 0.0f;
@@ -45,18 +45,18 @@ void processGroup(const Contact* group, int count) {
     Body& b = *group[0].bodyB;
     // Only a new touch sounds; a resting pair pushing hard stays silent.
     if (s > soundThreshold && !group[0].persisted) {
-        impactSound(a, s);
-        impactSound(b, s);
+        impactSound(a, s, sounds);
+        impactSound(b, s, sounds);
     }
     bool gaveBack = false;
     if (s > a.breakImpulse) {
         giveBackImpulse(group, count);
         gaveBack = true;
-        shatterBody(a, mean);
+        shatterBody(a, mean, sounds);
     }
     if (s > b.breakImpulse) {
         if (!gaveBack) giveBackImpulse(group, count);
-        shatterBody(b, mean);
+        shatterBody(b, mean, sounds);
     }
     r.other = &b;
     r.next = a.impacts;
@@ -67,7 +67,7 @@ void processGroup(const Contact* group, int count) {
 }  // namespace
 
 // Groups are runs of consecutive contacts of one pair, at most 16 long.
-void processImpacts() {
+void processImpacts(EffectSink sounds) {
     for (int i = 0; i < world.bodyCount; ++i) world.bodies[i].impacts = nullptr;
     world.impactCount = 0;
     int i = 0;
@@ -77,7 +77,7 @@ void processImpacts() {
         while (count < maxImpactImpulses && i + count < world.contactCount && first[count].bodyA == first->bodyA &&
                first[count].bodyB == first->bodyB)
             count += 1;
-        processGroup(first, count);
+        processGroup(first, count, sounds);
         i += count;
     }
 }

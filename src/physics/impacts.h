@@ -1,4 +1,6 @@
 #pragma once
 // After the solver: impact records for the next step's warm start, impact
-// sounds and shattering.
-void processImpacts();
+// sounds (into `sounds`, when not null) and shattering.
+#include "physics/world.h"
+
+void processImpacts(EffectSink sounds);

@@ -1,7 +1,9 @@
 #include "physics/joint_solver.h"
 
 #include "physics/impulse.h"
+#include "physics/solver_bodies.h"
 #include "physics/world.h"
+#include "platform/debug_assert.h"
 
 namespace {
 
@@ -12,22 +14,23 @@ constexpr float twistErrorFactor = 0.04f;
 constexpr float hingeSpringFactor = 0.01f;
 constexpr float oneSidedFactor = 0.9f;
 
-// What an iteration reads of one joint. Positions do not change during the
-// solve, so the anchors, their arms from the body origins and the bias
-// toward each other serve every iteration as the set-up formed them.
-struct JointRow {
-    Vec3 arm0, arm1;  // world anchor minus body position
-    Vec3 drift;       // (anchor1 - anchor0) × pointBias
-    Mat3 invK;
-    Vec3 swingAxis, twistAxis;
+// What an iteration reads of one joint, in run order. Positions do not
+// change during the solve, so the anchors, their arms from the body
+// origins and the bias toward each other serve every iteration as the
+// set-up formed them.
+struct alignas(16) JointRow {
+    CrossFactor arm0, arm1;  // world anchor minus body position
+    Packed3 drift;           // (anchor1 - anchor0) × pointBias
+    PackedRows invK;
+    Packed3 swingAxis, twistAxis;
     float swingImpulse, twistImpulse;
     float limitGain;  // oneSidedFactor / (invInertia0 + invInertia1)
-    Body* body0;
-    Body* body1;
+    int32_t body0, body1;  // solver bodies
     Joint* joint;
     int32_t limitFlags;
     uint8_t moves0, moves1;
 };
+JointRow built[maxJoints];
 JointRow rows[maxJoints];
 int rowCount;
 
@@ -81,33 +84,33 @@ void setUpSwingLimit(Joint& j, Vec3 cHat, float s2) {
 }
 
 // Only stops the pair from turning further into the limit (λ ≥ 0).
-void solveOneSided(const JointRow& r, Vec3 axis, float& accumulated) {
-    Body& a = *r.body0;
-    Body& b = *r.body1;
+[[gnu::always_inline]] inline void solveOneSided(const JointRow& r, Packed3 axis, float& accumulated) {
+    SolverBody& a = solverBodies[r.body0];
+    SolverBody& b = solverBodies[r.body1];
     float rate = dot(sub(a.angularVelocity, b.angularVelocity), axis);
     float lambda = r.limitGain * rate + accumulated;
     if (lambda < 0.0f) lambda = 0.0f;
     float delta = lambda - accumulated;
     accumulated = lambda;
-    Vec3 l = scale(axis, delta);
-    if (r.moves0) subFrom(a.angularVelocity, scale(l, a.invInertia));
-    if (r.moves1) subFrom(b.angularVelocity, scale(negate(l), b.invInertia));
+    Packed3 l = scale(axis, delta);
+    if (r.moves0) a.angularVelocity = sub(a.angularVelocity, mul(l, a.invInertia));
+    if (r.moves1) b.angularVelocity = sub(b.angularVelocity, mul(negate(l), b.invInertia));
 }
 
-Vec3 velocityAt(const Body& b, Vec3 arm) { return add(b.velocity, cross(arm, b.angularVelocity)); }
+Packed3 velocityAt(const SolverBody& b, const CrossFactor& arm) { return add(b.velocity, cross(arm, b.angularVelocity)); }
 
-void push(Body& b, Vec3 arm, Vec3 impulse) {
-    subFrom(b.angularVelocity, scale(cross(arm, impulse), b.invInertia));
-    addTo(b.velocity, scale(impulse, b.invMass));
+void push(SolverBody& b, const CrossFactor& arm, Packed3 impulse) {
+    b.angularVelocity = sub(b.angularVelocity, mul(cross(arm, impulse), b.invInertia));
+    b.velocity = add(b.velocity, mul(impulse, b.invMass));
 }
 
 // No accumulation: the bias term alone pulls the anchors together.
 void solveRow(JointRow& r) {
-    Body& a = *r.body0;
-    Body& b = *r.body1;
-    Vec3 va = r.moves0 ? velocityAt(a, r.arm0) : Vec3{0, 0, 0};
-    Vec3 vb = r.moves1 ? velocityAt(b, r.arm1) : Vec3{0, 0, 0};
-    Vec3 impulse = transposeTimes(r.invK, sub(sub(va, vb), r.drift));
+    SolverBody& a = solverBodies[r.body0];
+    SolverBody& b = solverBodies[r.body1];
+    Packed3 va = r.moves0 ? velocityAt(a, r.arm0) : packedZero();
+    Packed3 vb = r.moves1 ? velocityAt(b, r.arm1) : packedZero();
+    Packed3 impulse = transposeTimes(r.invK, sub(sub(va, vb), r.drift));
     if (r.moves0) push(a, r.arm0, negate(impulse));
     if (r.moves1) push(b, r.arm1, impulse);
     if (r.limitFlags & jointHingeActive) solveOneSided(r, r.twistAxis, r.twistImpulse);
@@ -140,18 +143,19 @@ void setUpJoint(Joint& j) {
         setUpTwistLimit(j, cHat, s2, a1, b1, a2, b2, t);
     }
     setUpSwingLimit(j, cHat, s2);
-    JointRow& r = rows[rowCount++];
-    r.arm0 = sub(pa, a.position);
-    r.arm1 = sub(pb, b.position);
-    r.drift = scale(sub(pb, pa), pointBias);
-    r.invK = j.invK;
-    r.swingAxis = j.swingAxis;
-    r.twistAxis = j.twistAxis;
+    KV_ASSERT(rowCount < maxJoints);
+    JointRow& r = built[rowCount++];
+    r.arm0 = crossFactor(sub(pa, a.position));
+    r.arm1 = crossFactor(sub(pb, b.position));
+    r.drift = pack(scale(sub(pb, pa), pointBias));
+    r.invK = packRows(j.invK);
+    r.swingAxis = pack(j.swingAxis);
+    r.twistAxis = pack(j.twistAxis);
     r.swingImpulse = j.swingImpulse;
     r.twistImpulse = j.twistImpulse;
     r.limitGain = oneSidedFactor / inverseInertiaSum(j);
-    r.body0 = &a;
-    r.body1 = &b;
+    r.body0 = useSolverBody(a);
+    r.body1 = useSolverBody(b);
     r.joint = &j;
     r.limitFlags = j.limitFlags;
     r.moves0 = !a.fixed;
@@ -159,6 +163,14 @@ void setUpJoint(Joint& j) {
 }
 
 void beginJoints() { rowCount = 0; }
+
+void orderJoints() {
+    static RowBodies links[maxJoints];
+    static int order[maxJoints];
+    for (int i = 0; i < rowCount; ++i) links[i] = RowBodies{built[i].body0, built[i].body1, built[i].moves0 != 0, built[i].moves1 != 0};
+    orderRows(links, rowCount, order);
+    for (int i = 0; i < rowCount; ++i) rows[i] = built[order[i]];
+}
 
 void solveJoints() {
     for (int i = 0; i < rowCount; ++i) solveRow(rows[i]);

@@ -8,6 +8,8 @@ void beginJoints();
 // Damping, limit detection with their error terms and warm starts, and
 // the point constraint's inverse effective mass.
 void setUpJoint(Joint& j);
+// Puts the rows in run order once every active joint is set up.
+void orderJoints();
 void solveJoints();
 // Hands the accumulated limit impulses back to the joints.
 void finishJoints();

@@ -2,6 +2,7 @@
 #include "physics/impacts.h"
 #include "physics/impulse.h"
 #include "physics/joint_solver.h"
+#include "physics/solver_bodies.h"
 #include "physics/world.h"
 
 namespace {
@@ -22,19 +23,27 @@ void applyPushes() {
 
 // A fixed number of iterations, no convergence test. Contacts of ordinary
 // bodies drop out after their few passes; jointed figures use all 40.
-void solve() {
-    findContacts();
+void solve(int step, const StepCalls& calls) {
+    findContacts(step);
+    beginSolverBodies();
     beginJoints();
     for (int i = 0; i < world.jointCount; ++i)
         if (jointActive(world.joints[i])) setUpJoint(world.joints[i]);
+    orderJoints();
     setUpContacts();
+    loadSolverBodies();
     for (int k = 0; k < solverIterations; ++k) {
         solveContacts(k);
         solveJoints();
-        if (muscleHook) muscleHook();
+        if (calls.afterSolverPass) {
+            storeSolverBodies();
+            calls.afterSolverPass();
+            loadSolverBodies();
+        }
     }
+    storeSolverBodies();
     finishContacts(solverIterations);
     finishJoints();
-    processImpacts();
+    processImpacts(calls.sounds);
     applyPushes();
 }

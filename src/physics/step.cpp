@@ -1,20 +1,9 @@
 #include "physics/world.h"
-#include "shell/game_state.h"
-#include "shell/subsystems.h"
 
-// Fades in over the first 32 steps of a bout.
-void refreshFadeColour() {
-    int a = 8 * boutFrames;
-    if (a > 255) a = 255;
-    if (a < 0) a = 0;
-    fadeColour = static_cast<uint32_t>(((a * a) >> 8) * 257 + (a << 16));
-}
-
-void stepWorld() {
+void stepWorld(int step, const StepCalls& calls) {
     cullDebris();
-    refreshFadeColour();
-    solve();
+    solve(step, calls);
     for (int i = 0; i < world.bodyCount; ++i) integrateBody(world.bodies[i]);
-    if (controllerUpdateHook) controllerUpdateHook();
+    if (calls.afterIntegration) calls.afterIntegration();
     worldStepped = 1;
 }

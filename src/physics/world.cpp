@@ -2,15 +2,9 @@
 
 #include <initializer_list>
 
-#include "audio/play_effect.h"
-
 World world;
-uint32_t fadeColour = 0;
 int worldStepped = 0;
-StepHook muscleHook = nullptr;
-StepHook controllerUpdateHook = nullptr;
 float penaltyFactor = 0.00049f;
-EffectPlayer physicsEffectPlayer = playEffect;
 
 void clearBodies() {
     for (Body& b : world.bodies) releaseBodyLists(b);

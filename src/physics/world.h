@@ -39,28 +39,28 @@ struct World {
 
 extern World world;
 
-// Fade-in colour of the bout, 0xAARRGGBB-style word read by the renderer.
-extern uint32_t fadeColour;
-// fadeColour from boutFrames; every world step starts with it.
-void refreshFadeColour();
 // 0 until the first world step of the run has finished.
 extern int worldStepped;
 
-using StepHook = void (*)();
-// Run after every solver iteration (the wrestlers' muscles); may be null.
-extern StepHook muscleHook;
-// Run once per step after integration (the wrestlers' controllers); may be null.
-extern StepHook controllerUpdateHook;
+// A sound the step asks for, as the effect player takes it: sample, pitch,
+// volume and voice handle.
+using EffectSink = void (*)(int sample, float pitch, float volume, int handle);
 
-using EffectPlayer = void (*)(int sample, float pitch, float volume, int handle);
-// Where impact and shattering sounds go: playEffect, unless a test listens.
-extern EffectPlayer physicsEffectPlayer;
+// What the caller hands a world step besides its number. The step calls
+// each as it runs, in the order the simulation reaches it; a null one is
+// left out.
+struct StepCalls {
+    void (*afterSolverPass)() = nullptr;   // after each of the solver's passes (the wrestlers' muscles)
+    void (*afterIntegration)() = nullptr;  // once the bodies have moved (the wrestlers' controllers)
+    EffectSink sounds = nullptr;           // impact and shattering sounds, as they happen
+};
 
 // Reserves the two scratch bodies (once) and forms the step constants.
 void reserveScratchBodies();
-// One tick of the whole simulation.
-void stepWorld();
-// Contacts, joint set-up, the 40 iterations, impacts and pushes.
-void solve();
+// One tick of the whole simulation. `step` is the caller's clock (the bout's
+// ticks): the ground, outside and touch marks of the bodies carry it.
+void stepWorld(int step, const StepCalls& calls = {});
+// Contacts, joint set-up, the passes, impacts and pushes.
+void solve(int step, const StepCalls& calls = {});
 void cullDebris();
 void integrateBody(Body& b);

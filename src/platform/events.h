@@ -14,9 +14,14 @@ constexpr int mouseMoveThreshold = 8;
 
 // Starts a new run of the rule (forgets the first mouse position).
 void beginEventRule(EndRule rule);
-// Handles every waiting event, waiting up to `waitMs` for the first one.
-// True when the run should end.
+// Waits up to `waitMs`, or until woken (wakeEventPump, requestEventLoopEnd)
+// or, where the window's own messages can wake it, until one comes; then
+// handles every waiting event. True when the run should end.
 bool pumpEvents(int waitMs);
+// Lets a waiting pumpEvents look at the input now: the drawing thread calls
+// it after each presented frame, so the pump wakes once a frame and not at
+// each reply the display sends. Safe from any thread; never blocks.
+void wakeEventPump();
 // Makes the next pumpEvents return true (within its wait); safe from any
 // thread, and never blocks.
 void requestEventLoopEnd();

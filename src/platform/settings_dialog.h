@@ -1,10 +1,21 @@
 #pragma once
 // The settings window as the desktop toolkit shows it. The content (rows,
 // preselection) comes from the settings module; this only shows it and
-// reports what the user did.
+// reports what the user did. Where the controls sit and the fixed texts
+// they show: settings_dialog_layout.h.
 #include <string>
+#include <vector>
 
-#include "settings/settings_window.h"
+// What the three lists show and which row of each starts selected.
+struct SettingsWindowContent {
+    std::vector<std::string> resolutionRows;  // the default row, then one per mode
+    int resolutionRow;
+    std::vector<std::string> detailRows;
+    int detailRow;
+    std::vector<std::string> soundRows;
+    int soundRow;
+    std::string arenaMod;  // path of the arena mod in use, empty for the default ring
+};
 
 enum class SettingsDialogOutcome {
     Saved,        // "SAVE SETTINGS", or an arena choice (which continues as a save)

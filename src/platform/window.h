@@ -45,9 +45,6 @@ bool foreignWindowExists(std::uint64_t window);
 // Whether window ids can be looked up at all (on X11: DISPLAY is set);
 // where they cannot, opening the window says why itself.
 bool canLookUpWindows();
-// True for the windows whose size the back buffer follows (a desktop window
-// and a foreign one); a full-screen window keeps the stored mode.
-bool windowFollowsItsSize();
 
 // Makes the offscreen driver the default when no display is reachable, so
 // headless tools never wait on or warn about a missing display. Call before

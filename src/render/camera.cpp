@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "shell/subsystems.h"
 
 Camera camera = [] {
     Camera c{};

@@ -29,4 +29,8 @@ struct CameraInputs {
 
 // The bout-start pose; enclosingCentre is kept.
 void resetCameraPose(Camera& c);
+// The same for the one camera.
+void resetCamera();
+// One tick of the camera, from the wrestlers of the bout.
+void updateCamera();
 void stepCamera(Camera& c, const CameraInputs& in);

@@ -1,6 +1,5 @@
 #include "render/camera.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 #include "wrestler/sensing.h"
 #include "wrestler/wrestler.h"
 

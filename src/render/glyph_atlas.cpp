@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "render/text_pixels.h"
-#include "shell/subsystems.h"
 
 TextureHandle glyphAtlas = 0;
 

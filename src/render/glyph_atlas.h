@@ -13,3 +13,5 @@ extern TextureHandle glyphAtlas;
 
 // The atlas pixels, 0xAARRGGBB, row 0 at the top.
 void makeGlyphAtlasPixels(std::uint32_t* pixels);
+// Draws the atlas and makes it the texture glyphAtlas.
+void buildGlyphAtlas();

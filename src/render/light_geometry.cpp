@@ -5,6 +5,7 @@
 
 #include "physics/body.h"
 #include "physics/world.h"
+#include "platform/debug_assert.h"
 
 LightGeometry lightGeometry;
 float shadowLength = 40;
@@ -44,6 +45,7 @@ std::vector<Vec3> worldCorners;
 int materialSlot(int material) { return material < 0 || material >= materialCount ? materialCount - 1 : material; }
 
 void emitFace(LightGeometry& g, const Body& body, const Face& face, Vec3 lightInBody, int material) {
+    KV_ASSERT(material >= 0 && material < materialCount);  // a slot from materialSlot
     FaceFrame f = faceFrame(face.normal);
     std::uint32_t colour = faceLightColour(lightInBody, f.t, f.b, f.n);
     Vec3 t = scale(f.t, body.textureScale), b = scale(f.b, body.textureScale);

@@ -5,7 +5,6 @@
 
 #include "render/normal_map.h"
 #include "render/text_pixels.h"
-#include "shell/subsystems.h"
 #include "texgen/texture_generator.h"
 
 TextureHandle materialTextures[materialSlotCount];

@@ -27,3 +27,6 @@ void finishMaterialImage(const std::uint32_t* image, int imageIndex, std::uint32
 
 // Turns 23 generated images into the material textures.
 void buildMaterialTexturesFrom(std::uint32_t* const* images, int imageCount);
+// Runs the texture programs (or takes generatedTextureImages when a caller
+// has made them already) and builds the material textures from them.
+void buildMaterialTextures();

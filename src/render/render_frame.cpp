@@ -9,10 +9,10 @@
 #include "render/light_geometry.h"
 #include "render/lights.h"
 #include "render/material_textures.h"
-#include "render/render_states.h"
+#include "platform/render_states.h"
 #include "render/volume_bounds.h"
 #include "settings/settings.h"
-#include "shell/subsystems.h"
+#include "shell/game_state.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ void colourPass(std::uint32_t fade) {
 FrameLighting currentFrameLighting() {
     int lights = appliedSettings.lightCount;
     if (lights != 1 && lights != 2 && lights != 4 && lights != 12) lights = 1;
-    return FrameLighting{lights, appliedSettings.shadowsEnabled, fadeColour};
+    return FrameLighting{lights, appliedSettings.shadowsEnabled, fadeColourAt(boutFrames)};
 }
 
 void drawFrame(const FrameLighting& lighting) {

@@ -22,5 +22,8 @@ FrameLighting currentFrameLighting();
 // presenting it.
 void drawFrame(const FrameLighting& lighting);
 
+// drawFrame with currentFrameLighting, then presents it.
+void renderFrame();
+
 // Draws the text queue over the frame.
 void drawTextQueue();

@@ -1,6 +1,6 @@
 #include "render/glyph_atlas.h"
 #include "render/render_frame.h"
-#include "render/render_states.h"
+#include "platform/render_states.h"
 #include "render/text_queue.h"
 
 // Drawn over everything, both sides, blended by the glyph coverage. The

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "platform/debug_assert.h"
 #include "render/camera.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 
 SceneVertex textQueue[textQueueCapacity];
 int textQueueCount = 0;
@@ -25,6 +25,7 @@ void appendQuad(const GlyphQuad& q, Vec3 shift, std::uint32_t colour) {
     const Vec3 p[6] = {q.topLeft, q.topRight, q.bottomLeft, q.topRight, q.bottomRight, q.bottomLeft};
     const float u[6] = {q.uL, q.uR, q.uL, q.uR, q.uR, q.uL};
     const float v[6] = {q.vT, q.vT, q.vB, q.vT, q.vB, q.vB};
+    KV_ASSERT(textQueueCount + 6 <= textQueueCapacity);  // callers stop at a full queue
     for (int i = 0; i < 6; ++i) {
         Vec3 w = add(p[i], shift);
         textQueue[textQueueCount++] = SceneVertex{w.x, w.y, w.z, colour, u[i], v[i]};

@@ -15,6 +15,9 @@ constexpr float textOutlineOffset = 0.004f;
 extern SceneVertex textQueue[textQueueCapacity];
 extern int textQueueCount;
 
+// Texts queued in a tick replace those of the one before.
+void clearTextQueue();
+
 // Appends the quads of `text` ("\n" after a character starts a new line).
 // A character that no longer fits in the queue is dropped with the rest of
 // the text.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "physics/world.h"
+#include "platform/debug_assert.h"
 
 namespace {
 
@@ -208,6 +209,7 @@ bool addTriangle(Bounds& bounds, const ShadowVertex* v) {
             poly[n++] = Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
         }
     }
+    KV_ASSERT(occluderCount <= maxOccluders);
     for (int i = 0; i < occluderCount && n > 0; ++i) {
         for (double depth : hiddenDepths) {
             double level = occluders[i].height - depth;
@@ -283,8 +285,14 @@ void findOccluders(Vec3 eye, int width, int height) {
             if (std::fabs(smallest->area) < std::fabs(o.area)) *smallest = o;
         }
     }
+    KV_ASSERT(occluderCount <= maxOccluders);
     // Lowest first: each higher face then only has to hide the band above the one below.
+    // GCC 12 warns that std::sort's paths for long ranges would index past the
+    // array; the count never exceeds maxOccluders, so those paths never run.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
     std::sort(occluders, occluders + occluderCount, [](const Occluder& x, const Occluder& y) { return x.height < y.height; });
+#pragma GCC diagnostic pop
 }
 
 void triangleBounds(const ShadowVertex* triangles, int triangleCount, ScreenRect* rects) {

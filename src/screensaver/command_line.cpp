@@ -14,9 +14,10 @@ enum OptionBit : unsigned {
     optTicks = 1u << 0, optSeed = 1u << 1, optSize = 1u << 2, optDetail = 1u << 3, optMod = 1u << 4,
     optJsonFile = 1u << 5, optJsonFlag = 1u << 6, optEvery = 1u << 7, optWav = 1u << 8, optOut = 1u << 9,
     optOrder = 1u << 10, optModule = 1u << 11, optSteps = 1u << 12, optFps = 1u << 13, optSound = 1u << 14,
+    optMaxFps = 1u << 15,
 };
 
-constexpr unsigned hostOptions = optSeed | optDetail | optMod | optFps | optSound;
+constexpr unsigned hostOptions = optSeed | optDetail | optMod | optFps | optSound | optMaxFps;
 constexpr unsigned flagOptions = optFps | optSound;
 constexpr unsigned pictureOptions = optTicks | optSeed | optSize | optDetail | optMod;
 
@@ -67,6 +68,7 @@ const OptionWord optionWords[] = {
     // xscreensaver's own hacks take them.
     {"--fps", optFps},     {"-fps", optFps},      {"--sound", optSound}, {"-sound", optSound},
     {"--no-sound", optSound}, {"-no-sound", optSound}, {"-detail", optDetail}, {"-mod", optMod},
+    {"--max-fps", optMaxFps}, {"-max-fps", optMaxFps},
 };
 
 // Windows hosts write the one-letter switches with '/' or '-' in either
@@ -242,6 +244,10 @@ struct Parser {
             if (!number(name, value, 0, 3, n)) return false;
             options.detail = static_cast<int>(n);
             return true;
+        case optMaxFps:
+            if (!number(name, value, 0, maxFpsLimit, n)) return false;
+            options.maxFps = static_cast<int>(n);
+            return true;
         case optEvery:
             if (!number(name, value, 1, 1000000, n)) return false;
             options.every = static_cast<int>(n);
@@ -351,7 +357,7 @@ const char* usageText() {
     return "usage: kelvanto [/s | -s]                 full screen, ends on input\n"
            "       kelvanto /p ID | /p:ID | -window-id ID | -root   inside an X11 window\n"
            "         (also --window-id, --root; host modes take --detail 0-3, --sound, --no-sound,\n"
-           "          --mod FILE, --fps and --seed N for this run only)\n"
+           "          --mod FILE, --fps, --max-fps N (0: the display's rate) and --seed N for this run only)\n"
            "       kelvanto /c | /c:HWND | -c         settings window\n"
            "       kelvanto /a                        (password change: nothing to do)\n"
            "       kelvanto --window [WxH]            desktop window (default 1280x720)\n"

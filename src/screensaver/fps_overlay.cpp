@@ -7,7 +7,7 @@
 #include "platform/font_rasterizer.h"
 #include "platform/render_device.h"
 #include "render/device.h"
-#include "render/render_states.h"
+#include "platform/render_states.h"
 
 namespace {
 

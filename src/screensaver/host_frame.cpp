@@ -1,6 +1,7 @@
 #include "screensaver/host_frame.h"
 
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/render_frame.h"
@@ -11,8 +12,7 @@ namespace {
 
 HostFrameOptions frameOptions;
 TickSteps steps;
-bool drewAFrame = false;
-std::uint32_t lastFrameMs = 0;
+FramePacer pacer;
 
 // A host resizes its window whenever it likes; the next frame is drawn at
 // the new size, so the picture always fills the window undistorted.
@@ -22,21 +22,27 @@ void followWindow() {
     if (width > 0 && height > 0 && (width != deviceWidth || height != deviceHeight)) resizeDevice(width, height);
 }
 
-void presentHostFrame() {
-    std::uint32_t now = millisecondClock();
-    if (drewAFrame && !frameDue(now - lastFrameMs, frameOptions.refreshRate)) return;
-    drewAFrame = true;
-    lastFrameMs = now;
+void drawAndPresent() {
     if (frameOptions.followWindowSize) followWindow();
     drawFrame(currentFrameLighting());
-    if (frameOptions.fps) drawFpsOverlay(now);
+    if (frameOptions.fps) drawFpsOverlay(pacer.lastFrameMs);
     presentFrame();
+    wakeEventPump();  // the input that came with this frame is looked at now
+}
+
+void presentHostFrame() {
+    if (!takeFrame(pacer, frameOptions.clock())) return;
+    frameOptions.showFrame();
 }
 
 }  // namespace
 
 const TickSteps* hostTickSteps(const HostFrameOptions& options) {
     frameOptions = options;
+    if (!frameOptions.clock) frameOptions.clock = millisecondClock;
+    if (!frameOptions.showFrame) frameOptions.showFrame = drawAndPresent;
+    pacer = FramePacer{};
+    pacer.rate = drawingRate(options.refreshRate, options.maxFps);
     steps = liveTickSteps;
     steps.renderFrame = presentHostFrame;
     return &steps;

@@ -23,6 +23,9 @@ namespace {
 // is ended for it.
 constexpr int signalGraceMs = 250;
 
+// The longest the input goes unexamined when no frame is presented.
+constexpr int inputCheckMs = 100;
+
 WindowRequest windowRequestFor(const Options& options) {
     WindowRequest request;
     switch (options.mode) {
@@ -108,6 +111,7 @@ int runHostMode(const Options& options) {
     if (int status = checkForeignWindow(request)) return status;
     bool unattended = endRuleFor(options.mode) == EndRule::HostOnly;
     scriptErrorReporter = unattended ? reportScriptErrorUnattended : showScriptErrorNamingTheFile;
+    prepareStartup();  // the textures are made while the window opens
     const char* error = nullptr;
     bool opened = openWindow(request, &error);
     if (!opened && request.kind == WindowKind::FullScreen) {
@@ -129,6 +133,7 @@ int runHostMode(const Options& options) {
     HostFrameOptions frame;
     frame.followWindowSize = request.kind != WindowKind::FullScreen;
     frame.fps = options.fps;
+    frame.maxFps = options.maxFps;
     // Displays that do not say (a virtual X server) are taken as 60 Hz.
     int refresh = displayRefreshRate();
     frame.refreshRate = refresh > 0 ? refresh : 60;
@@ -137,7 +142,9 @@ int runHostMode(const Options& options) {
         closeWindow();
         return 1;
     }
-    while (!pumpEvents(10)) {
+    // The pump wakes with every presented frame; the timeout only matters
+    // while none are drawn.
+    while (!pumpEvents(inputCheckMs)) {
     }
     stopGameThread();
     closeWindow();

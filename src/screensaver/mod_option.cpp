@@ -22,7 +22,7 @@ bool applyArenaModChoice(const Options& options) {
     if (isHostMode(options.mode)) loadStoredArenaMod();
     if (options.modFile.empty() || !buildsArenas(options.mode)) return true;
     FileReadStatus status = FileReadStatus::ok;
-    if (useArenaModFile(options.modFile, &status)) return true;
+    if (loadArenaMod(options.modFile.c_str(), &status)) return true;
     reportUnreadable("mod file", options.modFile, status);
     return false;
 }

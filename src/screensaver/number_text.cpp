@@ -91,7 +91,7 @@ std::string significantDigitsText(double value, int digits) {
         for (size_t i = 1; i < n.size(); ++i) rest += static_cast<char>('0' + n[i]);
         while (!rest.empty() && rest.back() == '0') rest.pop_back();
         if (!rest.empty()) text += "." + rest;
-        char power[8];
+        char power[16];  // any int fits; a double's exponent has at most three digits
         std::snprintf(power, sizeof power, "e%c%02d", decimalExponent < 0 ? '-' : '+', std::abs(decimalExponent));
         text += power;
     } else {
@@ -102,7 +102,7 @@ std::string significantDigitsText(double value, int digits) {
             else part += c;
         }
         if (decimalExponent < 0) part = std::string(static_cast<size_t>(-decimalExponent - 1), '0') + part;
-        if (whole.empty()) whole = "0";
+        if (whole.empty()) whole += '0';
         while (!part.empty() && part.back() == '0') part.pop_back();
         text = part.empty() ? whole : whole + "." + part;
     }

@@ -2,10 +2,16 @@
 
 #include <cstdio>
 
+#include "physics/world.h"
 #include "platform/window.h"
+#include "render/camera.h"
+#include "render/render_frame.h"
+#include "render/text_queue.h"
+#include "shell/bout.h"
+#include "shell/bout_step.h"
+#include "shell/overlay.h"
 #include "shell/run_frame.h"
 #include "shell/startup.h"
-#include "shell/subsystems.h"
 
 namespace {
 
@@ -16,7 +22,7 @@ void renderIfDrawn() {
 }
 
 const TickSteps toolTickSteps = {
-    updateCamera, clearTextQueue, stepWorld, queueOverlayTexts, startNextBout, renderIfDrawn, wrestlerStillFrames,
+    updateCamera, clearTextQueue, stepBout, queueOverlayTexts, startNextBout, renderIfDrawn, wrestlerStillFrames,
 };
 
 }  // namespace

@@ -23,6 +23,9 @@ enum class RunMode {
     Help,
 };
 
+// The highest --max-fps taken; above any display's rate, so it never limits.
+constexpr int maxFpsLimit = 1000;
+
 struct Options {
     RunMode mode = RunMode::Saver;
     std::uint64_t windowId = 0;  // Preview: the window to draw into
@@ -36,6 +39,7 @@ struct Options {
     int detail = -1;             // --detail 0-3; -1 keeps the stored setting
     int sound = -1;              // --sound 1, --no-sound 0; -1 keeps the stored setting
     bool fps = false;            // --fps: the frame-rate overlay
+    int maxFps = 0;              // --max-fps N: frames drawn a second at most; 0 = the display's rate
     int every = 4;               // --frames: every K-th rendered frame
     int order = 3;               // --render-music --order POS
     double seconds = 0;          // --render-music SECONDS

@@ -7,14 +7,16 @@
 #include "physics/body.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
+#include "render/camera.h"
+#include "render/text_queue.h"
 #include "screensaver/simulation_run.h"
 #include "settings/settings.h"
-#include "shell/arena_seam.h"
 #include "shell/bout.h"
+#include "shell/bout_step.h"
 #include "shell/fpu.h"
 #include "shell/game_state.h"
+#include "shell/overlay.h"
 #include "shell/run_frame.h"
-#include "shell/subsystems.h"
 
 // The whole game flow without drawing or sound: every tick is treated as a
 // rendered one, so the overlay decides gameOver and the arena-change rule
@@ -107,7 +109,7 @@ SimulationRun run;
 void drawNothing() {}
 
 void stepAndWatch() {
-    stepWorld();
+    stepBout();
     watchTick(run.log);
 }
 
@@ -136,7 +138,7 @@ int runSimulation(FILE* out, std::uint32_t seedClock, long long ticks) {
     loadFpuControlWord();
     seedSessionRandomFromClock(seedClock);
     reserveScratchBodies();
-    physicsEffectPlayer = countShatters;
+    boutSounds = countShatters;
     resetBoutClock();
     startNextBout();
 

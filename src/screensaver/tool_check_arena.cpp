@@ -12,7 +12,6 @@
 #include "screensaver/number_text.h"
 #include "screensaver/tools.h"
 #include "shell/fpu.h"
-#include "shell/game_state.h"
 
 namespace {
 
@@ -26,7 +25,11 @@ std::string number(float f) {
     return significantDigitsText(static_cast<double>(f), 9);
 }
 
-std::string vector(Vec3 v) { return "[" + number(v.x) + "," + number(v.y) + "," + number(v.z) + "]"; }
+std::string vector(Vec3 v) {
+    std::string text = "[";
+    text += number(v.x) + "," + number(v.y) + "," + number(v.z) + "]";
+    return text;
+}
 
 void printPlain() {
     for (int i = 0; i < world.bodyCount; ++i) {
@@ -76,7 +79,6 @@ int runCheckArenaTool(const Options& options) {
     loadFpuControlWord();
     reserveScratchBodies();
     arenaRandom.seed(1434, 6431);
-    boutFrames = 0;
     scriptErrorReporter = keepScriptError;
     shadowLength = scriptShadowLength;
     bool ok = buildScriptWorld(arenaText());
@@ -95,10 +97,9 @@ int runCheckArenaTool(const Options& options) {
         finishOutput(stdout, "standard output");
         return 1;
     }
-    for (int step = 0; step < options.steps; ++step) {
-        boutFrames += 1;
-        stepWorld();
-    }
+    // No wrestlers, so nothing but the bodies moves; the clock starts at the
+    // set-up's 0, so the first step is step 1.
+    for (int step = 1; step <= options.steps; ++step) stepWorld(step);
     if (options.json) printJson(options.steps);
     else printPlain();
     return finishOutput(stdout, "standard output") ? 0 : 1;

@@ -4,10 +4,10 @@
 #include "platform/image_file.h"
 #include "platform/window.h"
 #include "render/device.h"
+#include "render/render_frame.h"
 #include "screensaver/offscreen_tool.h"
 #include "screensaver/tools.h"
 #include "shell/startup.h"
-#include "shell/subsystems.h"
 
 namespace {
 

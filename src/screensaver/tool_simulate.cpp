@@ -15,7 +15,7 @@ int runSimulateTool(const Options& options) {
         }
     }
     FileReadStatus modStatus = FileReadStatus::ok;
-    if (!options.modFile.empty() && !useArenaModFile(options.modFile, &modStatus)) {
+    if (!options.modFile.empty() && !loadArenaMod(options.modFile.c_str(), &modStatus)) {
         reportUnreadable("mod file", options.modFile, modStatus);
         return 2;
     }

@@ -1,5 +1,5 @@
 #include "render/device.h"
-#include "settings/settings_window_seams.h"
+#include "settings/settings_window.h"
 
 std::vector<DisplayModeRow> listDisplayModeRows() {
     std::vector<DisplayModeRow> rows;

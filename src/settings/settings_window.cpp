@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "arena/arena_mod.h"
 #include "platform/settings_dialog.h"
-#include "settings/settings_window_seams.h"
 
 namespace {
 
@@ -30,7 +30,13 @@ int runSettingsWindow(const char* title) {
     if (!settingsDialogAvailable()) return 0;
     listedModes = listDisplayModeRows();
     SettingsWindowContent content = makeSettingsWindowContent(listedModes, appliedSettings, storedArenaModPath());
-    SettingsDialogResult result = showSettingsDialog(title, content, readArenaModForSettings, storeChoice);
+    // A chosen file counts once an arena text is loaded (by this load or an
+    // earlier one).
+    auto readMod = [](const std::string& path) {
+        loadArenaMod(path.c_str());
+        return arenaText() != nullptr;
+    };
+    SettingsDialogResult result = showSettingsDialog(title, content, readMod, storeChoice);
     switch (result.outcome) {
     case SettingsDialogOutcome::Unavailable:
         return 0;

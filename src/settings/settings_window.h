@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/settings_dialog.h"
 #include "settings/settings.h"
 
 struct DisplayModeRow {
@@ -19,13 +20,8 @@ extern const char* const soundLabels[2];
 extern const char* const defaultResolutionLabel;
 extern const char* const settingsWindowTitle;
 
-struct SettingsWindowContent {
-    std::vector<std::string> resolutionRows;  // the default row, then one per mode
-    int resolutionRow;
-    int detailRow;
-    int soundRow;
-    std::string arenaMod;  // path of the arena mod in use, empty for the default ring
-};
+// The primary display's modes as rows of the resolution list.
+std::vector<DisplayModeRow> listDisplayModeRows();
 
 // "%dx%d %dbpp" of a mode (the refresh rate is not shown).
 std::string resolutionRowText(const DisplayModeRow& mode);

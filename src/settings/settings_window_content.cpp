@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <iterator>
 
 #include "settings/settings_window.h"
 
@@ -29,6 +30,8 @@ SettingsWindowContent makeSettingsWindowContent(const std::vector<DisplayModeRow
     content.resolutionRows.push_back(defaultResolutionLabel);
     for (const DisplayModeRow& m : modes) content.resolutionRows.push_back(resolutionRowText(m));
     content.resolutionRow = preselectedResolutionRow(modes, applied);
+    content.detailRows.assign(std::begin(detailLabels), std::end(detailLabels));
+    content.soundRows.assign(std::begin(soundLabels), std::end(soundLabels));
     // The stored record is not validated on load; a value outside a list
     // shows the row the saver applies for it, so saving untouched stores what
     // the user has been seeing.

@@ -1,9 +1,9 @@
 #include "shell/bout.h"
 
+#include "audio/music_control.h"
 #include "physics/body.h"
 #include "physics/world.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 #include "wrestler/wrestler.h"
 
 BoutRecord boutRecord = {-1, {0, 0}, {0, 0}};

@@ -13,6 +13,12 @@ void boutLossTest(Wrestler& w, Wrestler& o);
 // A cube in `material` that passes near `to` after `flightSteps` steps.
 Body* throwCube(Vec3 from, Vec3 to, int flightSteps, int material);
 
+// The set-up of the next bout: music, clock, arena, wrestlers, joint links.
+void startNextBout();
+// The stillness count of wrestler `index` (0 when there is none), which the
+// arena-change rule reads.
+int wrestlerStillFrames(int index);
+
 // Five points and a lead of two win a game (a game also ends after 21
 // bouts, without a winner's banner).
 bool gameWonByLead(int s0, int s1);

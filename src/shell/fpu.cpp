@@ -2,4 +2,6 @@
 
 #include <cfenv>
 
-void loadFpuControlWord() { std::fesetround(FE_DOWNWARD); }
+int simulationRoundingMode() { return FE_DOWNWARD; }
+
+void loadFpuControlWord() { std::fesetround(simulationRoundingMode()); }

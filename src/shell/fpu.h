@@ -4,3 +4,7 @@
 // precision; only the rounding direction is set.
 
 void loadFpuControlWord();
+
+// That mode as <cfenv> names it, for threads that compute for the
+// simulation before the start-up has loaded it (the texture workers).
+int simulationRoundingMode();

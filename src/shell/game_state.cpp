@@ -1,6 +1,6 @@
 #include "shell/game_state.h"
+#include "render/camera.h"
 
-#include "shell/subsystems.h"
 
 int GameState = 0;
 int boutFrames = 0;

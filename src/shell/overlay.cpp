@@ -3,7 +3,6 @@
 #include "render/text_queue.h"
 #include "shell/bout.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 
 namespace {
 

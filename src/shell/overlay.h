@@ -4,3 +4,5 @@
 using DrawTextFn = void (*)(float x, float y, const char* text, unsigned colour);
 
 void queueOverlayTextsWith(DrawTextFn draw);
+// The same through the renderer's text queue.
+void queueOverlayTexts();

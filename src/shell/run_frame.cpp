@@ -1,11 +1,17 @@
 #include "shell/run_frame.h"
 
+#include "physics/world.h"
+#include "render/camera.h"
+#include "render/render_frame.h"
+#include "render/text_queue.h"
+#include "shell/bout.h"
+#include "shell/bout_step.h"
 #include "shell/fpu.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
+#include "shell/overlay.h"
 
 const TickSteps liveTickSteps = {
-    updateCamera, clearTextQueue, stepWorld, queueOverlayTexts, startNextBout, renderFrame, wrestlerStillFrames,
+    updateCamera, clearTextQueue, stepBout, queueOverlayTexts, startNextBout, renderFrame, wrestlerStillFrames,
 };
 
 bool arenaChangeDue(int frames, int stillFrames0, int stillFrames1, int gameState) {

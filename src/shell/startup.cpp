@@ -4,18 +4,25 @@
 #include <cstdio>
 
 #include "arena/script_compiler.h"
+#include "audio/music_control.h"
+#include "audio/sound_effects.h"
 #include "physics/debug_log.h"
 #include "physics/ranmar.h"
+#include "physics/world.h"
 #include "platform/clock.h"
+#include "platform/render_device.h"
 #include "platform/window.h"
 #include "render/device.h"
+#include "render/glyph_atlas.h"
+#include "render/material_textures.h"
 #include "settings/settings.h"
+#include "shell/bout.h"
 #include "shell/fpu.h"
 #include "shell/frame_clock.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/run_frame.h"
-#include "shell/subsystems.h"
+#include "texgen/texture_generator.h"
 
 namespace {
 
@@ -81,6 +88,8 @@ void startGame(std::uint32_t seedClock) {
     resetBoutClock();
     startNextBout();  // the first bout, before the game thread exists
 }
+
+void prepareStartup() { startBuiltInTextures(simulationRoundingMode()); }
 
 StartupResult runStartup(const StartupOptions& options) {
     loadSettings();

@@ -13,6 +13,11 @@ struct StartupOptions {
 
 enum class StartupResult { Ok, NoDevice };
 
+// Begins the start-up's work that needs no window or device (the texture
+// images, on worker threads), so it runs while the host opens its window.
+// Optional: runStartup does all of it in order when this was not called.
+void prepareStartup();
+
 // Settings, device, sound, music, then startGame. Nothing after a failed
 // step has run.
 StartupResult runStartup(const StartupOptions& options);

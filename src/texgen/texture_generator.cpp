@@ -1,7 +1,9 @@
 #include "texgen/texture_generator.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "texgen/texture_operations.h"
 
@@ -33,12 +35,16 @@ void reportOperation(TextureGenerator& g) {
 
 }  // namespace
 
+// calloc rather than a value-initialised new: the block comes as zeroed
+// pages the system maps only when touched, and the tables an image never
+// uses (the sampler's, the noise and cell fields) cost nothing.
 TextureGenerator* createTextureGenerator() {
+    static_assert(std::is_trivially_default_constructible_v<TextureGenerator>);
     buildToneTable();
-    return new (std::nothrow) TextureGenerator();  // value-initialised: all zero
+    return static_cast<TextureGenerator*>(std::calloc(1, sizeof(TextureGenerator)));
 }
 
-void destroyTextureGenerator(TextureGenerator* generator) { delete generator; }
+void destroyTextureGenerator(TextureGenerator* generator) { std::free(generator); }
 
 // The count byte is signed, so 128..255 mean "no operations". An operation
 // whose target layer is above 3 is skipped; either way it counts as done.

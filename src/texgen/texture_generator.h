@@ -69,4 +69,11 @@ void releaseTextureImages(std::uint32_t** images, int count);
 // The 23 built-in images, generated on all available cores under the
 // calling thread's rounding mode. The renderer keeps them for the life of
 // the process; release with releaseTextureImages(images, textureImageCount).
+// After startBuiltInTextures it waits for those images instead (helping
+// with what is left) and returns them.
 std::uint32_t** generateBuiltInTextures();
+
+// Begins the built-in images on worker threads under `roundingMode` and
+// returns at once, so the start-up can open its window and device while
+// they are made. The images are the same as generateBuiltInTextures' own.
+void startBuiltInTextures(int roundingMode);

@@ -7,6 +7,7 @@
 #include "physics/mat3.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
+#include "platform/debug_assert.h"
 #include "wrestler/wrestler.h"
 
 namespace {
@@ -117,6 +118,8 @@ Vec3 maybeNormalised(Vec3 v, bool on) { return on ? normalized(v) : v; }
 
 Joint& fillJoint(Wrestler& w, int index) {
     const JointPlan& s = jointPlans[index];
+    // Each arena build empties the joints, and a bout has two figures.
+    KV_ASSERT(world.jointCount < maxJoints);
     Joint& j = world.joints[world.jointCount++];
     std::memset(&j, 0, sizeof j);
     j.body0 = w.parts[s.body0];

@@ -1,5 +1,5 @@
+#include "arena/arena_mod.h"
 #include "shell/game_state.h"
-#include "shell/arena_seam.h"
 #include "wrestler/behaviour.h"
 #include "wrestler/control_frame.h"
 #include "wrestler/maths.h"

@@ -3,6 +3,7 @@
 // world, the joint targets the muscles pull toward, and the controller's
 // state. A bout has exactly two, and their array order decides who scores.
 #include "physics/vec3.h"
+#include "platform/debug_assert.h"
 
 struct Body;
 struct Joint;
@@ -117,4 +118,7 @@ extern int wrestlerCount;
 // Far below any arena: a figure whose pelvis sinks under it swims.
 constexpr float waterLevel = -2000.0f;
 
-inline int wrestlerIndex(const Wrestler* w) { return static_cast<int>(w - wrestlers); }
+inline int wrestlerIndex(const Wrestler* w) {
+    KV_ASSERT(w >= wrestlers && w < wrestlers + maxWrestlers);
+    return static_cast<int>(w - wrestlers);
+}

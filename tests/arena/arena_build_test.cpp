@@ -1,9 +1,9 @@
 // The two arena builders and the choice between them.
+#include "arena/arena_build.h"
 #include "arena/arena_mod.h"
 #include "arena/scene_commands.h"
 #include "physics/contact.h"
 #include "physics/ranmar.h"
-#include "shell/arena_seam.h"
 #include "shell/game_state.h"
 #include "script_fixture.h"
 
@@ -14,9 +14,11 @@ protected:
     void SetUp() override {
         ScriptTest::SetUp();
         score[0] = score[1] = 0;
+        forgetArenaMod();
     }
     void TearDown() override {
         score[0] = score[1] = 0;
+        forgetArenaMod();
         ScriptTest::TearDown();
     }
 };
@@ -179,11 +181,9 @@ TEST_F(ArenaBuild, EachBuildReplacesTheWorld) {
 
 TEST_F(ArenaBuild, SelectArenaBuildsTheLoadedMod) {
     score[0] = 1;
-    if (!arenaText()) {
-        selectArena();
-        EXPECT_EQ(world.bodyCount, 58);
-        EXPECT_FALSE(arenaModInUse());
-    }
+    selectArena();
+    EXPECT_EQ(world.bodyCount, 58);
+    EXPECT_FALSE(arenaModInUse());
     std::string path = ::testing::TempDir() + "select_arena.kvd";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

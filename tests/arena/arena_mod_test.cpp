@@ -132,11 +132,4 @@ TEST_F(StoredModPath, EveryKindOfStoredValueOrStoredFileLeavesTheTextAlone) {
     std::filesystem::remove_all(valuePath);
 }
 
-TEST(ArenaMod, UseArenaModFileReportsAnUnreadableFile) {
-    EXPECT_FALSE(useArenaModFile(::testing::TempDir() + "missing-for-cli.kvd"));
-    std::string mod = writeFile("cli.kvd", "cli=1;");
-    EXPECT_TRUE(useArenaModFile(mod));
-    EXPECT_STREQ(arenaText(), "cli=1;");
-}
-
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(ScriptTest, SceneCommandBoundsKeepThePhysicsFinite) {
     };
     for (const Bound& bound : bounds) {
         ASSERT_TRUE(build(bound.inside)) << bound.inside << ": " << reported;
-        for (int step = 0; step < 200; ++step) stepWorld();
+        for (int step = 0; step < 200; ++step) stepWorld(0);
         for (int i = 0; i < world.bodyCount; ++i) {
             const Body& b = world.bodies[i];
             EXPECT_TRUE(std::isfinite(b.position.x + b.position.y + b.position.z + b.velocity.x + b.velocity.y +

@@ -48,7 +48,7 @@ TEST_F(BuiltinModule, EveryInstrumentIsOneSampleUnderAVolumeEnvelopeThatEnds) {
         const XmSample& s = in.ownSamples[0];
         EXPECT_GT(s.length, 0);
         EXPECT_EQ(s.bitsPerSample, 16);
-        if (s.loopType != loopNone) EXPECT_EQ(in.volumeEnvelope[in.volumePoints - 1].y, 0) << "a looped sample must fade out";
+        if (s.loopType != loopNone) { EXPECT_EQ(in.volumeEnvelope[in.volumePoints - 1].y, 0) << "a looped sample must fade out"; }
         for (int k = 0; k < keymapSize; ++k) ASSERT_EQ(in.keymap[k], 0);
     }
 }

@@ -6,7 +6,6 @@
 #include "audio/play_effect.h"
 #include "audio/sound_effects.h"
 #include "settings/settings.h"
-#include "shell/subsystems.h"
 
 namespace {
 

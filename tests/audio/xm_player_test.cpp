@@ -336,6 +336,30 @@ TEST(XmPlayer, Retrigger) {
     }
 }
 
+// Each Rx1 retrigger changes the volume by the rule's table for x (products
+// truncated, the result clamped to 0..64); 41 is odd and not a multiple of
+// three, so every truncation shows. Worked out by hand from the table.
+TEST(XmPlayer, RetriggerVolumeModes) {
+    struct Case {
+        int mode, from, to;
+    };
+    const Case cases[] = {
+        {0, 41, 41},  {1, 41, 40},  {2, 41, 39},  {3, 41, 37},  {4, 41, 33},  {5, 41, 25},
+        {6, 41, 27},  {7, 41, 20},  {8, 41, 41},  {9, 41, 42},  {10, 41, 43}, {11, 41, 45},
+        {12, 41, 49}, {13, 41, 57}, {14, 41, 61}, {15, 41, 64}, {5, 10, 0},   {13, 60, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "R" << c.mode << "1 from " << c.from);
+        PlayerRun run(rowsModule({{0, 0, note(49, 1, 0x10 + c.from, 0x1b, c.mode << 4 | 1)}}, 8, 1, 4));
+        run.tick();
+        ASSERT_EQ(run.channel().volume, c.from);
+        int before = run.channel().voice;
+        run.tick();
+        EXPECT_EQ(run.channel().volume, c.to);
+        EXPECT_NE(run.channel().voice, before) << "every mode retriggers";
+    }
+}
+
 TEST(XmPlayer, SampleOffset) {
     PlayerRun run(rowsModule({{0, 0, note(49, 1, 0, 0x9, 0x02)}, {1, 0, note(49, 0, 0, 0x9, 0x00)},
                               {2, 0, note(49, 0, 0, 0x9, 0x04)}},

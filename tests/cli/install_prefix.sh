@@ -9,6 +9,19 @@ while [ ! -f "$build/CMakeCache.txt" ]; do
   build=$(dirname "$build")
 done
 
+# The settings window is a module beside the installed binary's library
+# folder; without a display the binary still loads it, then says it needs
+# a display.
+settings_module_found() {
+  local err
+  err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$1" -c 2>&1 > /dev/null || true)
+  case $err in
+    *"cannot be loaded"*) echo "$err"; return 1 ;;
+    *"needs a display"*) return 0 ;;
+    *) echo "unexpected: $err"; return 1 ;;
+  esac
+}
+
 # install_and_check ROOT PREFIX [DESTDIR]: ROOT is where the files land.
 install_and_check() {
   local root=$1 prefix=$2
@@ -26,6 +39,7 @@ install_and_check() {
            share/applications/kelvanto.desktop share/applications/kelvanto-settings.desktop; do
     [ -s "$root/$f" ] || fail "$root/$f not installed"
   done
+  settings_module_found "$root/bin/kelvanto" || fail "the installed binary does not find its settings window"
   # Uninstalling goes by the manifest: the link must be in it.
   grep -qx "$link" "$build/install_manifest.txt" || fail "the link is not in the install manifest"
 }
@@ -40,5 +54,6 @@ install_and_check "$work/stage/usr" /usr "$work/stage"
 mv "$work/stage/usr" "$work/moved"
 [ "$("$work/moved/libexec/xscreensaver/kelvanto" --version)" = "$("$kelvanto" --version)" ] ||
   fail "the link breaks when the tree moves"
+settings_module_found "$work/moved/bin/kelvanto" || fail "the settings window is lost when the tree moves"
 
 echo "install: prefix and DESTDIR checks passed"

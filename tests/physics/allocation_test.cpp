@@ -19,10 +19,15 @@ void* operator new[](std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
+// GCC takes the new above for the library's and warns that free does not
+// match it, where these deletes are inlined; they do match.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 using AllocationTest = PhysicsTest;
 
@@ -44,7 +49,7 @@ TEST_F(AllocationTest, StepsWithoutFractureAllocateNothing) {
     j.twistLimit = 0.1f;
     buildJointLinks();
     long before = allocations.load();
-    for (int step = 0; step < 300; ++step) stepWorld();
+    for (int step = 0; step < 300; ++step) stepWorld(physicsStep);
     EXPECT_EQ(allocations.load() - before, 0);
     EXPECT_GT(world.contactCount, 0);
 }

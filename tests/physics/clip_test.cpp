@@ -1,5 +1,7 @@
 #include "physics/clip.h"
 #include "physics/clip_heap.h"
+#include "physics/fracture.h"
+#include "physics/ranmar.h"
 #include "physics_fixture.h"
 
 using ClipTest = PhysicsTest;
@@ -119,6 +121,81 @@ TEST_F(ClipTest, ObliqueClipsStayConsistent) {
         src = dst;
         dst = dst == &world.scratchA ? &world.scratchB : &world.scratchA;
     }
+}
+
+namespace {
+
+bool sameVertices(const Body& x, const Body& y) {
+    if (vertexCount(x) != vertexCount(y)) return false;
+    for (int i = 0; i < vertexCount(x); ++i) {
+        const Vertex &p = x.vertices[i], &q = y.vertices[i];
+        if (std::memcmp(&p.position, &q.position, sizeof p.position) != 0 || p.cut != q.cut) return false;
+    }
+    return true;
+}
+
+bool sameFaces(const Body& x, const Body& y) {
+    if (faceCount(x) != faceCount(y)) return false;
+    for (int i = 0; i < faceCount(x); ++i) {
+        const Face &f = x.faces[i], &g = y.faces[i];
+        if (f.cornerCount != g.cornerCount || f.weight != g.weight || f.tag != g.tag ||
+            std::memcmp(&f.normal, &g.normal, sizeof f.normal) != 0 || std::memcmp(&f.offset, &g.offset, sizeof f.offset) != 0)
+            return false;
+        for (int k = 0; k < f.cornerCount; ++k)
+            if (f.corners[k].index != g.corners[k].index) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Collision skips a clip that would keep every vertex of a result in walk
+// order; that is exact only if such a clip really gives the body back.
+// Random chains of clips of boxes and cut boxes, checked at every link.
+TEST_F(ClipTest, AClipKeepingEveryVertexGivesAWalkOrderResultBackUnchanged) {
+    Body* box = createBox(1, -2, 3, 0, 0, 0, 0, 1);
+    Body* wedge = createBox(1, -1, 1, 0, 0, 0, 0, 1);
+    cutBody(*wedge, Vec3{1, 1, 0.3f}, 0.2f);
+    Body copy{};
+    reserveBodyLists(copy, scratchVertexRoom, scratchCornerRoom, scratchFaceRoom);
+    Ranmar r;
+    int inWalkOrder = 0, checked = 0;
+    for (int chain = 0; chain < 300; ++chain) {
+        Body* src = chain % 2 ? box : wedge;
+        Body* dst = &world.scratchA;
+        for (int link = 0; link < 5; ++link) {
+            Vec3 n{r.next() * 2 - 1, r.next() * 2 - 1, r.next() * 2 - 1};
+            bool walkOrder = clipBody(*dst, *src, n, r.next() - 0.9f);
+            if (isEmpty(*dst)) break;
+            if (walkOrder) {
+                inWalkOrder += 1;
+                // A plane far below every vertex keeps them all.
+                Vec3 m{r.next() * 2 - 1, r.next() * 2 - 1, r.next() * 2 - 1};
+                ASSERT_TRUE(keepsEveryVertex(*dst, m, -100.0f));
+                clipBody(copy, *dst, m, -100.0f);
+                checked += 1;
+                ASSERT_TRUE(sameVertices(copy, *dst)) << "chain " << chain << " link " << link;
+                ASSERT_TRUE(sameFaces(copy, *dst)) << "chain " << chain << " link " << link;
+            }
+            src = dst;
+            dst = dst == &world.scratchA ? &world.scratchB : &world.scratchA;
+        }
+    }
+    EXPECT_GT(checked, 500);
+    EXPECT_FALSE(keepsEveryVertex(*box, Vec3{0, 1, 0}, 1.5f));
+
+    // A face of one corner is dropped by a clip, but the vertex it copied
+    // first is used first by a later face: not in walk order, and a clip
+    // keeping everything does reorder it.
+    Body& odd = world.bodies[world.bodyCount++];
+    Vec3 corners[8];
+    for (int i = 0; i < 8; ++i) corners[i] = box->vertices[i].position;
+    const int faces[] = {0, -1, 2, 3, 7, 6, -1, 3, 1, 5, 7, -1, 0, 1, 3, 2, -1, 0, 2, 6, 4, -1, 1, 0, 4, 5, -1, 6, 7, 5, 4, -1};
+    makePolyhedron(odd, corners, 8, faces, 32);
+    EXPECT_FALSE(clipBody(world.scratchA, odd, Vec3{1, 0, 0}, -0.5f));
+    clipBody(copy, world.scratchA, Vec3{1, 0, 0}, -100.0f);
+    EXPECT_FALSE(sameVertices(copy, world.scratchA));
+    releaseBodyLists(copy);
 }
 
 TEST(ClipHeap, PopsInKeyOrder) {

@@ -16,7 +16,7 @@ Body* floorBox() {
 TEST_F(CollisionTest, CubeSunkIntoFloor) {
     Body* floor = floorBox();
     Body* cube = createBox(1, -1, 1, 0, 0.99f, 0, 0, 1);
-    findContacts();
+    findContacts(physicsStep);
     ASSERT_EQ(world.contactCount, 4);
     for (int i = 0; i < 4; ++i) {
         const Contact& c = world.contacts[i];
@@ -46,10 +46,10 @@ TEST_F(CollisionTest, JointedBodiesNeverCollide) {
     world.joints[0].body1 = b;
     world.jointCount = 1;
     buildJointLinks();
-    findContacts();
+    findContacts(physicsStep);
     EXPECT_EQ(world.contactCount, 0);
     EXPECT_EQ(world.pushCount, 0);
-    EXPECT_FALSE(collidePair(*b, *a));
+    EXPECT_FALSE(collidePair(*b, *a, physicsStep));
 }
 
 // Which pairs the broad phase tests, by their states.
@@ -78,7 +78,7 @@ TEST_F(CollisionTest, BroadPhaseRules) {
         if (c.bFixed) makeFixed(*b);
         a->asleep = c.aAsleep;
         b->asleep = c.bAsleep;
-        findContacts();
+        findContacts(physicsStep);
         EXPECT_EQ(world.contactCount > 0, c.tested) << c.aFixed << c.aAsleep << c.bFixed << c.bAsleep << " " << c.distance;
     }
 }
@@ -86,8 +86,8 @@ TEST_F(CollisionTest, BroadPhaseRules) {
 TEST_F(CollisionTest, SeparatedBoxesInsideSpheresDoNotTouch) {
     createBox(1, -1, 1, 0, 0, 0, 0, 1);
     Body* a = createBox(1, -1, 1, 2.2f, 2.2f, 0, 0, 1);  // spheres overlap, boxes do not
-    EXPECT_FALSE(collidePair(*a, world.bodies[0]));
-    findContacts();
+    EXPECT_FALSE(collidePair(*a, world.bodies[0], physicsStep));
+    findContacts(physicsStep);
     EXPECT_EQ(world.contactCount, 0);
 }
 
@@ -106,8 +106,8 @@ TEST_F(CollisionTest, OutsideTestAtTheRingEdge) {
         // A 1-cube crossing y = 4: the slab's centroid is at y = 4 - 0.005.
         Body* cube = createBox(0.5f, -0.5f, 0.5f, c.x, 4.49f, 0, 0, 1);
         cube->outsideStep = -1;
-        boutFrames = 77;
-        findContacts();
+        physicsStep = 77;
+        findContacts(physicsStep);
         ASSERT_EQ(world.pushCount, 1);
         float dx = world.pushes[0].point.x, dy = world.pushes[0].point.y - 5.0f;
         EXPECT_EQ(dx * dx + dy * dy > 784.0f, c.outside);
@@ -124,7 +124,7 @@ TEST_F(CollisionTest, ExactlyTwentyEightIsInside) {
     Body* ground = createBox(40, -4, 40, 0, 0, 0, 0, 1);
     makeFixed(*ground);
     Body* cube = createBox(0.5f, -0.5f, 0.5f, 0, 4.49f, 0, 0, 1);
-    findContacts();
+    findContacts(physicsStep);
     ASSERT_EQ(world.pushCount, 1);
     Vec3 p = world.pushes[0].point;
     float dy = p.y - 5.0f;
@@ -135,8 +135,8 @@ TEST_F(CollisionTest, ExactlyTwentyEightIsInside) {
     ASSERT_EQ(x * x + dy * dy, 784.0f);
     cube->position.x = x - p.x;
     cube->outsideStep = -1;
-    boutFrames = 5;
-    findContacts();
+    physicsStep = 5;
+    findContacts(physicsStep);
     ASSERT_EQ(world.pushCount, 1);
     Vec3 q = world.pushes[0].point;
     if (q.x * q.x + (q.y - 5.0f) * (q.y - 5.0f) == 784.0f) EXPECT_EQ(cube->outsideStep, -1);
@@ -146,12 +146,12 @@ TEST_F(CollisionTest, ExactlyTwentyEightIsInside) {
 TEST_F(CollisionTest, PersistedImpulsesCarryOver) {
     floorBox();
     Body* cube = createBox(1, -1, 1, 0, 0.99f, 0, 0, 1);
-    solve();
+    solve(physicsStep);
     ASSERT_EQ(world.contactCount, 4);
     ASSERT_EQ(world.impactCount, 1);
     Vec3 previous[4];
     for (int i = 0; i < 4; ++i) previous[i] = world.contacts[i].impulse;
-    findContacts();
+    findContacts(physicsStep);
     ASSERT_EQ(world.contactCount, 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(world.contacts[i].persisted, 1);
@@ -159,9 +159,9 @@ TEST_F(CollisionTest, PersistedImpulsesCarryOver) {
     }
     // A pair that separates loses its history.
     cube->position.y = 5;
-    solve();
+    solve(physicsStep);
     cube->position.y = 0.99f;
-    findContacts();
+    findContacts(physicsStep);
     for (int i = 0; i < world.contactCount; ++i) EXPECT_EQ(world.contacts[i].persisted, 0);
 }
 
@@ -169,10 +169,10 @@ TEST_F(CollisionTest, FacelessBodyCollidesWithNothing) {
     Body* floor = floorBox();
     Body* ghost = createBox(1, -1, 1, 0, 0.5f, 0, 0, 1);
     ghost->facesEnd = ghost->faces;
-    EXPECT_FALSE(collidePair(*ghost, *floor));
+    EXPECT_FALSE(collidePair(*ghost, *floor, physicsStep));
     Body* cube = createBox(1, -1, 1, 0, 0.9f, 0, 0, 1);
-    EXPECT_FALSE(collidePair(*cube, *ghost));
-    findContacts();
+    EXPECT_FALSE(collidePair(*cube, *ghost, physicsStep));
+    findContacts(physicsStep);
     for (int i = 0; i < world.contactCount; ++i) {
         EXPECT_NE(world.contacts[i].bodyA, ghost);
         EXPECT_NE(world.contacts[i].bodyB, ghost);
@@ -184,7 +184,7 @@ TEST_F(CollisionTest, FullContactArrayStopsAppending) {
     floorBox();
     for (int i = 0; i < 600; ++i) createBox(0.5f, -0.5f, 0.5f, 0.9f * static_cast<float>(i % 30) - 13, 0.45f, 0.9f * static_cast<float>(i / 30) - 8, 0, 1);
     EXPECT_EQ(world.bodyCount, 512);
-    findContacts();
+    findContacts(physicsStep);
     EXPECT_EQ(world.contactCount, maxContacts);
     EXPECT_LE(world.pushCount, maxPushes);
 }

@@ -74,14 +74,14 @@ uint64_t runScene() {
     clearBodies();
     for (Joint& j : world.joints) j = Joint{};
     world.jointCount = 0;
-    boutFrames = 0;
+    physicsStep = 0;
     arenaRandom.seed(1434, 6431);
     buildScene();
     int mode = std::fegetround();
     std::fesetround(FE_DOWNWARD);  // the saver's mode
     for (int step = 0; step < 600; ++step) {
-        ++boutFrames;
-        stepWorld();
+        ++physicsStep;
+        stepWorld(physicsStep);
     }
     std::fesetround(mode);
     return digest();

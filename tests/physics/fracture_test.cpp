@@ -69,7 +69,7 @@ TEST_F(FractureTest, HalfBoxCut) {
     Body* floor = createBox(5, -1, 5, 0, 3.55f, 0, 0, 1);
     makeFixed(*floor);
     Body* later = createBox(0.2f, -0.2f, 0.2f, 0, 5.75f, 0, 0, 1);  // just above the remaining top at 5.5
-    findContacts();
+    findContacts(physicsStep);
     bool boxFloor = false, boxLater = false;
     for (int i = 0; i < world.contactCount; ++i) {
         boxFloor |= world.contacts[i].bodyA == floor && world.contacts[i].bodyB == box;
@@ -102,7 +102,7 @@ TEST_F(FractureTest, CutKeepingNothingRetiresTheBox) {
     EXPECT_TRUE(box->removed);
     expectBodyFinite(*box);
     Body* other = createBox(1, -1, 1, 0, 1.5f, 0, 0, 1);
-    for (int step = 0; step < 100; ++step) stepWorld();
+    for (int step = 0; step < 100; ++step) stepWorld(physicsStep);
     for (int i = 0; i < world.bodyCount; ++i) expectBodyFinite(world.bodies[i]);
     EXPECT_NEAR(other->position.y, 1.0f, 0.05f);  // lands on the floor, not on the ghost
 }

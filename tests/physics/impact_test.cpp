@@ -1,6 +1,5 @@
 #include <vector>
 
-#include "audio/play_effect.h"
 #include "physics/impacts.h"
 #include "physics_fixture.h"
 
@@ -19,11 +18,6 @@ protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         sounds.clear();
-        physicsEffectPlayer = listen;
-    }
-    void TearDown() override {
-        physicsEffectPlayer = playEffect;
-        PhysicsTest::TearDown();
     }
 
     // One contact group of `count` contacts between a and b, each pushing
@@ -67,7 +61,7 @@ TEST_F(ImpactTest, SoundsOnlyForNewHardTouches) {
         cube->impactSound = 3;
         cube->impactGain = 2;
         makeGroup(cube, floor, c.total, 4, c.persisted);
-        processImpacts();
+        processImpacts(listen);
         ASSERT_EQ(sounds.size(), c.sounds ? 1u : 0u) << c.total << " " << c.persisted;
         if (c.sounds) {
             EXPECT_EQ(sounds[0].sample, 3);
@@ -90,13 +84,13 @@ TEST_F(ImpactTest, RecentLoudImpactMutesTheNext) {
     cube->impactSound = 3;
     cube->peakImpact = 1;
     makeGroup(cube, floor, 2.9f, 2, false);  // not three times the recent peak
-    processImpacts();
+    processImpacts(listen);
     EXPECT_TRUE(sounds.empty());
     EXPECT_NEAR(cube->peakImpact, 2.9f, 1e-6f);
     world.contactCount = 0;
     cube->peakImpact = 1;
     makeGroup(cube, floor, 3.1f, 2, false);
-    processImpacts();
+    processImpacts(listen);
     EXPECT_EQ(sounds.size(), 1u);
 }
 
@@ -105,7 +99,7 @@ TEST_F(ImpactTest, GroupsSplitAtSixteen) {
     makeFixed(*floor);
     Body* cube = createBox(0.25f, -0.25f, 0.25f, 0, 0.25f, 0, 0, 1);
     makeGroup(cube, floor, 20.0f, 20, true);
-    processImpacts();
+    processImpacts(listen);
     ASSERT_EQ(world.impactCount, 2);
     // Newest record first: the four contacts after the first sixteen.
     EXPECT_EQ(cube->impacts->count, 4);
@@ -128,7 +122,7 @@ TEST_F(ImpactTest, ShattersAboveBreakImpulseOnly) {
         cube->breakImpulse = 40;
         makeGroup(cube, floor, c.total, 4, false);
         Vec3 before = cube->velocity;
-        processImpacts();
+        processImpacts(listen);
         EXPECT_EQ(cube->removed != 0, c.shatters) << c.total;
         EXPECT_EQ(world.bodyCount > 2, c.shatters);
         if (c.shatters) {

@@ -75,17 +75,3 @@ TEST_F(IntegrateTest, CullsTheLightestBeyondNinety) {
         EXPECT_EQ(lightest->removed != 0, c.culled);
     }
 }
-
-TEST_F(IntegrateTest, FadeColourRisesOverThirtyTwoSteps) {
-    struct Case {
-        int frames;
-        uint32_t colour;
-    };
-    // a = min(8·frames, 255); ((a·a) >> 8)·257 + (a << 16)
-    const Case cases[] = {{0, 0u}, {1, 0x80000u}, {10, 0x500000u + 25u * 257u}, {32, 0xff0000u + 254u * 257u}, {500, 0xff0000u + 254u * 257u}};
-    for (const Case& c : cases) {
-        boutFrames = c.frames;
-        stepWorld();
-        EXPECT_EQ(fadeColour, c.colour) << c.frames;
-    }
-}

@@ -40,7 +40,7 @@ TEST_F(JointTest, CoincidentAnchorsStayJoined) {
     buildJointLinks();
     a->angularVelocity = Vec3{0.01f, 0.02f, 0};
     for (int step = 0; step < 300; ++step) {
-        stepWorld();
+        stepWorld(physicsStep);
         ASSERT_LT(std::sqrt(lengthSquared(gapOf(j))), 1e-3f) << "step " << step;
     }
 }
@@ -52,7 +52,7 @@ TEST_F(JointTest, GapClosesByThreePercentPerStep) {
     float gap = std::sqrt(lengthSquared(gapOf(j)));
     ASSERT_FLOAT_EQ(gap, 1.0f);
     for (int step = 0; step < 50; ++step) {
-        stepWorld();
+        stepWorld(physicsStep);
         Vec3 g = gapOf(j);
         float next = std::sqrt(lengthSquared(g));
         EXPECT_NEAR(next / gap, 0.97f, 1e-3f) << "step " << step;
@@ -75,12 +75,12 @@ TEST_F(JointTest, HingeSpringAlignsTwistAxesWithoutReopening) {
     EXPECT_NEAR(start, -std::sin(0.4f), 1e-4f);
     float previous = start;
     for (int step = 0; step < 600; ++step) {
-        stepWorld();
+        stepWorld(physicsStep);
         float m = misalignment();
         // It may overshoot through zero once, but never opens up on one side.
         bool crossed = (m > 0) != (previous > 0);
-        if (!crossed) EXPECT_LE(std::fabs(m), std::fabs(previous) + 1e-6f) << "step " << step;
-        if (step == 0) EXPECT_GT(std::fabs(m), std::fabs(start) - 0.05f);  // slowly
+        if (!crossed) { EXPECT_LE(std::fabs(m), std::fabs(previous) + 1e-6f) << "step " << step; }
+        if (step == 0) { EXPECT_GT(std::fabs(m), std::fabs(start) - 0.05f); }  // slowly
         previous = m;
     }
     EXPECT_LT(std::fabs(previous), 1e-3f);
@@ -105,13 +105,13 @@ TEST_F(JointTest, SwingLimitPullsBackButIsFreeBelowIt) {
         buildJointLinks();
         auto swing = [&] { return angleBetween(transposeTimes(a->orientation, j.axis0), transposeTimes(b->orientation, j.axis1)); };
         Vec3 relative = sub(a->angularVelocity, b->angularVelocity);
-        stepWorld();
+        stepWorld(physicsStep);
         EXPECT_EQ((j.limitFlags & jointSwingActive) != 0, c.limited);
         if (c.limited) {
             // A corrective turn of 0.2 of the excess sine per step.
             float expected = 0.2f * (std::sin(c.tilt) - std::sin(limitAngle));
             EXPECT_NEAR(c.tilt - swing(), expected, 0.1f * expected);
-            for (int step = 0; step < 300; ++step) stepWorld();
+            for (int step = 0; step < 300; ++step) stepWorld(physicsStep);
             EXPECT_NEAR(swing(), limitAngle, 0.02f);
         } else {
             // Only the damping acts: 20% of the relative turn is gone.
@@ -139,19 +139,20 @@ TEST_F(JointTest, LinksAndAccumulatorsAreRebuilt) {
     EXPECT_EQ(a->jointLinks->next, nullptr);
 }
 
-// The muscle hook runs after every one of the 40 iterations, the controller
-// hook once after integration.
-TEST_F(JointTest, HooksRunInTheirPlaces) {
+// The solver-pass call runs after every one of the 40 iterations, the
+// integration call once after the bodies have moved.
+TEST_F(JointTest, StepCallsRunInTheirPlaces) {
     static int muscleCalls, controllerCalls;
     static float seenY;
     muscleCalls = controllerCalls = 0;
     Body* box = createBox(0.5f, -0.5f, 0.5f, 0, 10, 0, 0, 1);
-    muscleHook = [] { ++muscleCalls; };
-    controllerUpdateHook = [] {
+    StepCalls calls;
+    calls.afterSolverPass = [] { ++muscleCalls; };
+    calls.afterIntegration = [] {
         ++controllerCalls;
         seenY = world.bodies[0].position.y;
     };
-    stepWorld();
+    stepWorld(physicsStep, calls);
     EXPECT_EQ(muscleCalls, 40);
     EXPECT_EQ(controllerCalls, 1);
     EXPECT_EQ(seenY, box->position.y);

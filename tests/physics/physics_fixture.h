@@ -1,12 +1,14 @@
 #pragma once
-// A clean world for every physics test: no bodies, no joints, no hooks.
+// A clean world for every physics test: no bodies, no joints, step 0.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "physics/world.h"
-#include "shell/game_state.h"
+
+// The step number the tests hand the world step (the saver's bout clock).
+inline int physicsStep = 0;
 
 class PhysicsTest : public ::testing::Test {
 protected:
@@ -21,9 +23,7 @@ protected:
         world.contactCount = 0;
         world.pushCount = 0;
         world.impactCount = 0;
-        muscleHook = nullptr;
-        controllerUpdateHook = nullptr;
-        boutFrames = 0;
+        physicsStep = 0;
     }
 };
 

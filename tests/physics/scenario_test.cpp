@@ -46,8 +46,8 @@ float largestMove(int from) {
 
 void run(int steps) {
     for (int step = 0; step < steps; ++step) {
-        ++boutFrames;
-        stepWorld();
+        ++physicsStep;
+        stepWorld(physicsStep);
         if (step % 100 == 0) expectAllFinite();
     }
     expectAllFinite();
@@ -131,8 +131,8 @@ TEST_F(ScenarioTest, HangingChainsStayConnected) {
         buildJointLinks();
         float worst = 0;
         for (int step = 0; step < c.steps; ++step) {
-            ++boutFrames;
-            stepWorld();
+            ++physicsStep;
+            stepWorld(physicsStep);
             for (int i = 0; i < world.jointCount; ++i) worst = std::fmax(worst, std::sqrt(lengthSquared(anchorGap(world.joints[i]))));
         }
         expectAllFinite();

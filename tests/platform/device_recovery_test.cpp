@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/portable/device_recovery.h"
+#include "platform/win32/device_recovery.h"
 
 namespace {
 

@@ -5,3 +5,8 @@ if(NOT KELVANTO_PLATFORM STREQUAL "win32")
   list(FILTER platform_test_sources EXCLUDE REGEX "_win32_test\\.cpp$")
   set_property(TARGET test_platform PROPERTY SOURCES ${platform_test_sources})
 endif()
+# The Direct3D device's recovery sequence is plain logic: its tests run on
+# every build, over the file itself.
+if(NOT KELVANTO_PLATFORM STREQUAL "win32")
+  target_sources(test_platform PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/win32/device_recovery.cpp)
+endif()

@@ -9,17 +9,19 @@
 #include <vector>
 
 #include "platform/settings_dialog.h"
-#include "settings/settings_window_layout.h"
+#include "platform/settings_dialog_layout.h"
 
 namespace {
 
-using namespace settingsWindowLayout;
+using namespace settingsDialogLayout;
 
 SettingsWindowContent sampleContent() {
     SettingsWindowContent c;
     c.resolutionRows = {"DEFAULT RESOLUTION ***", "800x600 32bpp", "1024x768 32bpp"};
     c.resolutionRow = 2;
+    c.detailRows = {"No Shadow", "2  Lights", "4  Lights", "12 Lights"};
     c.detailRow = 1;
+    c.soundRows = {"SOUND OFF", "SOUND ON"};
     c.soundRow = 0;
     return c;
 }
@@ -136,10 +138,8 @@ TEST(SettingsDialogWin32, LooksAndIsLaidOutAsTheSettingsWindow) {
             EXPECT_EQ(c.rect.bottom - c.rect.top, e.rect.height);
         }
         EXPECT_EQ(rows(childOfClass(w, L"ListBox", 0).window), sampleContent().resolutionRows);
-        EXPECT_EQ(rows(childOfClass(w, L"ListBox", 1).window),
-                  std::vector<std::string>(std::begin(detailLabels), std::end(detailLabels)));
-        EXPECT_EQ(rows(childOfClass(w, L"ListBox", 2).window),
-                  std::vector<std::string>(std::begin(soundLabels), std::end(soundLabels)));
+        EXPECT_EQ(rows(childOfClass(w, L"ListBox", 1).window), sampleContent().detailRows);
+        EXPECT_EQ(rows(childOfClass(w, L"ListBox", 2).window), sampleContent().soundRows);
         PostMessageW(w, WM_CLOSE, 0, 0);
     });
     EXPECT_EQ(result.outcome, SettingsDialogOutcome::Closed);
@@ -183,7 +183,7 @@ TEST(SettingsDialogWin32, ReportsTheRowsAndHowItEnded) {
         EXPECT_EQ(result.detailRow, 3);
         EXPECT_EQ(result.soundRow, 1);
         EXPECT_EQ(result.arenaChanged, c.arenaChanged);
-        if (c.arenaChanged) EXPECT_EQ(result.arenaMod, "");
+        if (c.arenaChanged) { EXPECT_EQ(result.arenaMod, ""); }
     }
 }
 

@@ -203,3 +203,29 @@ TEST_F(DeviceOnContext, ZeroOrBrokenSizeTakesTheDesktopSize) {
     ASSERT_TRUE(createDevice());
     createVertexBuffers();
 }
+
+// The levels made on the processor are the ones the driver would generate
+// itself, byte for byte: the frames drawn with them stay the same.
+TEST_F(DeviceOnContext, MipLevelsMatchTheDriversOwn) {
+    constexpr int size = 64;
+    std::vector<std::uint32_t> image(size * size);
+    std::uint32_t x = 12345;
+    for (std::uint32_t& p : image) p = x = x * 1664525u + 1013904223u;
+    TextureHandle ours = createTextureFromPixels(image.data(), size, size, 0);
+    ASSERT_NE(ours, 0u);
+    GLuint driver = 0;
+    glGenTextures(1, &driver);
+    glBindTexture(GL_TEXTURE_2D, driver);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    for (int level = 1, side = size / 2; side >= 1; ++level, side /= 2) {
+        SCOPED_TRACE(level);
+        std::vector<std::uint32_t> expected(side * side), got(side * side);
+        glBindTexture(GL_TEXTURE_2D, driver);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, expected.data());
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(ours));
+        glGetTexImage(GL_TEXTURE_2D, level, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, got.data());
+        ASSERT_EQ(got, expected);
+    }
+    glDeleteTextures(1, &driver);
+}

@@ -16,9 +16,11 @@
 #include "common/offscreen_window.h"
 #include "physics/world.h"
 #include "platform/image_file.h"
+#include "platform/render_device.h"
 #include "platform/window.h"
 #include "render/camera.h"
 #include "render/device.h"
+#include "render/glyph_atlas.h"
 #include "render/light_geometry.h"
 #include "render/lights.h"
 #include "render/material_textures.h"
@@ -26,7 +28,7 @@
 #include "render/text_queue.h"
 #include "settings/settings.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
+#include "shell/overlay.h"
 
 namespace {
 
@@ -101,7 +103,7 @@ protected:
     static void TearDownTestSuite() { clearBodies(); }
 
     void SetUp() override {
-        if (!ready) GTEST_SKIP() << "no offscreen OpenGL context";
+        SKIP_WITHOUT_GL_CONTEXT(ready);
         clearBodies();
         shadowLength = 40;
         createBox(60, -2, 60, 0, -2, 0, 0, 0.125f);   // ground, top at y = 0

@@ -77,7 +77,7 @@ TEST_F(LightGeometryTest, BoxFacesTrianglesAndTextureCoordinates) {
                 EXPECT_FLOAT_EQ(v[k].y, 22);
             }
         }
-        if (n.y < -0.99f) EXPECT_EQ(channel(v[0].diffuse, 16), 1);
+        if (n.y < -0.99f) { EXPECT_EQ(channel(v[0].diffuse, 16), 1); }
     }
     EXPECT_EQ(topTriangles, 2);
 }

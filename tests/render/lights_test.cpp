@@ -4,6 +4,7 @@
 #include "render/lights.h"
 #include "render/render_frame.h"
 #include "settings/settings.h"
+#include "shell/game_state.h"
 
 TEST(LightVector, LightFiveOfTwelvePointsBackAndUp) {
     Vec3 v = lightVector(5, 12);
@@ -47,6 +48,9 @@ TEST(LightColour, SharesTheBrightnessByLightCount) {
 TEST(FadeAndClear, BlackAtTheFirstTickAndFullAfterThirtyTwo) {
     EXPECT_EQ(fadeColourAt(0), 0u);
     EXPECT_EQ(clearColour(fadeColourAt(0)), 0u);
+    // a = min(8·t, 255); ((a·a) >> 8)·257 + (a << 16)
+    EXPECT_EQ(fadeColourAt(1), 0x80000u);
+    EXPECT_EQ(fadeColourAt(10), 0x500000u + 25u * 257u);
     EXPECT_EQ(fadeColourAt(16), (128u << 16) | (64u << 8) | 64u);
     EXPECT_EQ(fadeColourAt(32), 0xFFFEFEu);
     EXPECT_EQ(fadeColourAt(100000), 0xFFFEFEu);
@@ -73,11 +77,11 @@ TEST(FrameLighting, DetailLevelsChooseLightsAndShadows) {
         Settings record = saved;
         record.detail = c.detail;
         applySettings(record);
-        fadeColour = 0x123456;
+        boutFrames = 16;
         FrameLighting l = currentFrameLighting();
         EXPECT_EQ(l.lightCount, c.lights) << "detail " << c.detail;
         EXPECT_EQ(l.shadowsEnabled, c.shadows) << "detail " << c.detail;
-        EXPECT_EQ(l.fadeColour, 0x123456u);
+        EXPECT_EQ(l.fadeColour, fadeColourAt(16));
     }
     applySettings(saved);
 }

@@ -9,9 +9,9 @@
 #include "common/offscreen_window.h"
 #include "render/device.h"
 #include "render/render_frame.h"
+#include "shell/bout.h"
 #include "shell/run_frame.h"
 #include "shell/startup.h"
-#include "shell/subsystems.h"
 
 // The shadow volumes are drawn in scissored runs that leave out what the
 // depth test would reject. Whatever is left out, the picture must be the
@@ -42,7 +42,7 @@ protected:
     }
 
     void SetUp() override {
-        if (!ready) GTEST_SKIP() << "no offscreen OpenGL context";
+        SKIP_WITHOUT_GL_CONTEXT(ready);
     }
 
     static void runTicks(int ticks) {
@@ -95,7 +95,7 @@ TEST_F(ShadowDrawsTest, BoundedVolumesDrawTheWholeVolumesPictureOnTheDefaultRing
 
 TEST_F(ShadowDrawsTest, BoundedVolumesDrawTheWholeVolumesPictureOnAModArena) {
     for (const char* name : {"pillars.kvd", "stairs.kvd"}) {
-        ASSERT_TRUE(useArenaModFile(std::string(KELVANTO_SOURCE_DIR) + "/assets/mods/" + name)) << name;
+        ASSERT_TRUE(loadArenaMod((std::string(KELVANTO_SOURCE_DIR) + "/assets/mods/" + name).c_str())) << name;
         int mode = std::fegetround();
         std::fesetround(FE_DOWNWARD);
         startNextBout();

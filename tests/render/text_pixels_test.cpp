@@ -40,7 +40,7 @@ TEST(TextPixels, MultiplyRuleDarkensTextAndSetsAlphaFromRed) {
             const std::uint32_t ink = (127u * 200) >> 8, paper = (255u * 200) >> 8;
             EXPECT_GE(red, ink);
             EXPECT_LE(red, paper);
-            if (red == paper) EXPECT_EQ(p >> 24, (255u * paper) >> 8);
+            if (red == paper) { EXPECT_EQ(p >> 24, (255u * paper) >> 8); }
             if (red == ink) {
                 EXPECT_EQ(p >> 24, (127u * ink) >> 8);
                 ++inked;
@@ -69,7 +69,8 @@ TEST(GlyphAtlas, WhiteOpaqueGlyphsOnANearlyTransparentBackground) {
     // Untouched background: (1, 1, 1) with alpha 2 after the inversion.
     EXPECT_EQ(atlas[16 * 0 + 0], 0x02010101u);
     // Ink is (nearly) white wherever it is opaque.
-    for (std::uint32_t p : atlas)
-        if ((p >> 24) == 255)
-            for (int shift : {0, 8, 16}) EXPECT_GE((p >> shift) & 255, 240u);
+    for (std::uint32_t p : atlas) {
+        if ((p >> 24) != 255) continue;
+        for (int shift : {0, 8, 16}) EXPECT_GE((p >> shift) & 255, 240u);
+    }
 }

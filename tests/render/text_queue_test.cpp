@@ -6,7 +6,6 @@
 #include "render/camera.h"
 #include "render/text_queue.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 
 namespace {
 

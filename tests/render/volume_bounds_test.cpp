@@ -116,7 +116,7 @@ TEST_F(VolumeBoundsTest, NothingIsLeftOutThatCouldShow) {
         for (Vec3 p : {c.a, c.b, c.c}) {
             Pixel px = project(p);
             bool onScreen = px.inFront && px.x >= 0 && px.x <= screenW && px.y >= 0 && px.y <= screenH;
-            if (onScreen) EXPECT_TRUE(inside(r, px)) << c.what;
+            if (onScreen) { EXPECT_TRUE(inside(r, px)) << c.what; }
         }
     }
 }
@@ -184,6 +184,6 @@ TEST(VolumeDraws, RunsCoverEveryTriangleInOrderWithinTheirScissorAndTheLimit) {
         }
         EXPECT_EQ(next, static_cast<int>(rects.size())) << limit;
         // With room enough, each cluster is one draw and the far ones stay apart.
-        if (limit >= 16) EXPECT_EQ(made, 4) << limit;
+        if (limit >= 16) { EXPECT_EQ(made, 4) << limit; }
     }
 }

@@ -76,6 +76,7 @@ TEST(CommandLine, HostModesTakeTheRunOverrides) {
         int detail, sound;
         bool fps;
         const char* mod;
+        int maxFps = 0;
     };
     const Case cases[] = {
         {{"--root"}, -1, -1, false, ""},
@@ -84,6 +85,9 @@ TEST(CommandLine, HostModesTakeTheRunOverrides) {
         {{"/s", "--sound"}, -1, 1, false, ""},
         {{"--window", "--detail=0", "--no-sound", "--sound"}, 0, 1, false, ""},  // the last one counts
         {{"/p", "12", "--fps"}, -1, -1, true, ""},
+        {{"--root", "--max-fps", "30"}, -1, -1, false, "", 30},
+        {{"-root", "-max-fps", "0"}, -1, -1, false, "", 0},
+        {{"--window", "--max-fps=1000"}, -1, -1, false, "", 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.size());
@@ -94,6 +98,7 @@ TEST(CommandLine, HostModesTakeTheRunOverrides) {
         EXPECT_EQ(o.sound, c.sound);
         EXPECT_EQ(o.fps, c.fps);
         EXPECT_EQ(o.modFile, c.mod);
+        EXPECT_EQ(o.maxFps, c.maxFps);
     }
 }
 
@@ -196,6 +201,11 @@ TEST(CommandLine, BadArgumentsAreRejectedWithAMessage) {
         {"--window-id"},
         {"--simulate", "5", "--fps"},
         {"--screenshot", "a.png", "--no-sound"},
+        {"--root", "--max-fps", "-1"},
+        {"--root", "--max-fps", "1001"},
+        {"--root", "--max-fps", "30fps"},
+        {"--root", "--max-fps"},
+        {"--simulate", "5", "--max-fps", "30"},
     };
     for (const auto& args : cases) {
         Options o;

@@ -7,8 +7,8 @@
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "shell/bout.h"
+#include "shell/bout_step.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 #include "wrestler/wrestler.h"
 
 // A whole bout from set-up, as the game thread runs it: both figures stand
@@ -18,7 +18,7 @@ namespace {
 
 void gameTick() {
     boutFrames += 1;
-    stepWorld();
+    stepBout();
 }
 
 // Head height above the lower foot, the lower of the two figures'.

@@ -3,8 +3,9 @@
 #include "physics/joint.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
+#include "render/render_frame.h"
+#include "shell/bout.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 #include "wrestler/wrestler.h"
 
 // The set-up of a bout: a fresh ring with the score stacks, two wrestlers
@@ -19,11 +20,10 @@ TEST(BoutSetUp, BuildsRingStacksAndWrestlersAndKeepsTheLastStart) {
     GameState = 2;
     boutFrames = 5000;
     boutStartFrame = 1234;
-    fadeColour = 0x00FFFEFEu;  // the last bout, faded in
     startNextBout();
     EXPECT_EQ(GameState, 0);
     EXPECT_EQ(boutFrames, 0);
-    EXPECT_EQ(fadeColour, 0u) << "the set-up tick is drawn black";
+    EXPECT_EQ(currentFrameLighting().fadeColour, 0u) << "the set-up tick is drawn black";
     EXPECT_EQ(boutStartFrame, 1234);
     EXPECT_EQ(score[0], 2);
     // Ring (57 bodies), three score cubes, two figures of 15.

@@ -18,13 +18,17 @@
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "shell/bout.h"
+#include "shell/bout_step.h"
 #include "shell/game_state.h"
-#include "shell/subsystems.h"
 #include "wrestler/wrestler.h"
 
 namespace {
 
+// The bout is decided at tick 843 of this seed; by the first digest the
+// loser has fallen and got up again, and the next 500 ticks are all after
+// the bout, with the wider stepping radius and the closing ceremony.
 constexpr int flowTicks = 1500;
+constexpr int afterBoutTicks = 500;
 
 uint64_t worldDigest() {
     FnvDigest h;
@@ -44,8 +48,12 @@ uint64_t worldDigest() {
 }
 
 struct FlowResult {
-    uint64_t digest;
+    uint64_t digest, afterBoutDigest;
     int knockdowns;
+    int stateAtDigest;
+    int scoreAtDigest[2];
+    int loserPart;
+    int stepsAfterBout;  // balance or stance steps begun while the bout was over
 };
 
 FlowResult runFlow() {
@@ -60,12 +68,24 @@ FlowResult runFlow() {
     std::fesetround(FE_DOWNWARD);  // the saver's mode
     seedSessionRandomFromClock(1);
     startNextBout();
-    for (int t = 0; t < flowTicks; ++t) {
+    FlowResult r{};
+    for (int t = 0; t < flowTicks + afterBoutTicks; ++t) {
         boutFrames += 1;
-        stepWorld();
+        stepBout();
+        if (t + 1 == flowTicks) {
+            r.digest = worldDigest();
+            r.stateAtDigest = GameState;
+            r.scoreAtDigest[0] = score[0];
+            r.scoreAtDigest[1] = score[1];
+            r.knockdowns = boutRecord.knockdowns[0] + boutRecord.knockdowns[1];
+            r.loserPart = boutRecord.loserPart;
+        }
+        for (int i = 0; i < wrestlerCount; ++i)
+            if (GameState == 2 && wrestlers[i].gait == gaitUnload && wrestlers[i].stepTimer == 0) r.stepsAfterBout += 1;
     }
+    r.afterBoutDigest = worldDigest();
     std::fesetround(mode);
-    return FlowResult{worldDigest(), boutRecord.knockdowns[0] + boutRecord.knockdowns[1]};
+    return r;
 }
 
 }  // namespace
@@ -74,9 +94,16 @@ TEST(FlowDigest, SeededBoutGivesTheSameBodiesInEveryBuild) {
     FlowResult first = runFlow();
     FlowResult second = runFlow();
     EXPECT_EQ(first.digest, second.digest);
+    EXPECT_EQ(first.afterBoutDigest, second.afterBoutDigest);
     ASSERT_EQ(wrestlerCount, 2);
-    // The run must reach the fight and a fall, so the controller's falling
-    // and getting-up code is part of what the digest covers.
+    // The run must reach the fight, a fall and the bout's end, so the
+    // controller's falling, getting-up and after-bout code is part of what
+    // the digests cover.
     EXPECT_GE(first.knockdowns, 1);
+    EXPECT_EQ(first.stateAtDigest, 2) << "the bout must be decided";
+    EXPECT_EQ(first.scoreAtDigest[0] + first.scoreAtDigest[1], 1);
+    EXPECT_GE(first.loserPart, 0);
+    EXPECT_GE(first.stepsAfterBout, 1) << "stepping must run after the bout";
     EXPECT_EQ(first.digest, 0x8b4e22af52671101ull) << std::hex << first.digest;
+    EXPECT_EQ(first.afterBoutDigest, 0x9ceed491683c1382ull) << std::hex << first.afterBoutDigest;
 }

@@ -55,11 +55,11 @@ TEST(TextureProgramTable, SharedProgramsAreOneByteString) {
     const int groups[][5] = {{4, 6, 18, -1, -1}, {8, 10, 12, 14, 16}, {9, 11, 13, 15, 17}};
     for (const auto& group : groups)
         for (int i : group)
-            if (i >= 0) EXPECT_EQ(textureProgramTable[i].bytes, textureProgramTable[group[0]].bytes) << i;
+            if (i >= 0) { EXPECT_EQ(textureProgramTable[i].bytes, textureProgramTable[group[0]].bytes) << i; }
     const int own[] = {0, 1, 2, 3, 5, 7, 19, 20, 21, 22};
     for (int a : own)
         for (int b = 0; b < textureImageCount; ++b)
-            if (a != b) EXPECT_NE(textureProgramTable[a].bytes, textureProgramTable[b].bytes) << a << " " << b;
+            if (a != b) { EXPECT_NE(textureProgramTable[a].bytes, textureProgramTable[b].bytes) << a << " " << b; }
 }
 
 // Programs that begin with another program's steps repeat them byte for byte.
@@ -112,6 +112,17 @@ TEST(BuiltInTextures, ParallelRunIsBitIdentical) {
         ImageSet parallel(runTextureProgramsParallel(textureProgramTable, threads), textureImageCount);
         for (int i = 0; i < textureImageCount; ++i) EXPECT_TRUE(imagesEqual(serial[i], parallel[i])) << threads << " " << i;
     }
+}
+
+// Begun on workers while the caller is still in its own rounding mode (as
+// the host opens its window), the images are made in the mode given.
+TEST(BuiltInTextures, BackgroundRunTakesTheModeItIsGiven) {
+    ImageSet serial = runBuiltIns();
+    RoundingScope nearest(FE_TONEAREST);
+    startBuiltInTextures(FE_DOWNWARD);
+    ImageSet background(generateBuiltInTextures(), textureImageCount);
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    for (int i = 0; i < textureImageCount; ++i) EXPECT_TRUE(imagesEqual(serial[i], background[i])) << i;
 }
 
 // Golden digests of the 23 images under rounding toward minus infinity.

@@ -47,7 +47,7 @@ TEST_F(CeremonyTest, TransitionsOfEveryState) {
         ControlFrame k = run(c.state, c.timer);
         EXPECT_EQ(w0().ceremony, c.nextState);
         EXPECT_EQ(w0().ceremonyTimer, c.nextTimer);
-        if (c.state == 1 || c.state == 2 || c.state == 4 || c.state == 5) EXPECT_EQ(k.bits, 0);
+        if (c.state == 1 || c.state == 2 || c.state == 4 || c.state == 5) { EXPECT_EQ(k.bits, 0); }
     }
 }
 

@@ -38,6 +38,23 @@ TEST_F(FallingTest, LowHeadKnocksDownAndAStandingWinnerNods) {
     EXPECT_EQ(boutRecord.knockdowns[0], 1);
 }
 
+TEST_F(FallingTest, KnockedDownOnceTheHeadIsLessThanNinePointThreeAboveTheSupport) {
+    struct Case {
+        float headAbove;
+        bool down;
+    };
+    const Case cases[] = {{9.0f, true}, {9.25f, true}, {9.35f, false}, {9.6f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headAbove);
+        w0().gait = gaitStanding;
+        ControlFrame k = frameFor(w0());
+        k.S = w0().parts[partHead]->position;
+        k.S.y -= c.headAbove;
+        knockDownTest(k);
+        EXPECT_EQ(w0().gait, c.down ? gaitLimp : gaitStanding);
+    }
+}
+
 TEST_F(FallingTest, NoNodUnlessTheOtherStandsQuietlyAfterTheBout) {
     struct Case {
         int state, ceremony;

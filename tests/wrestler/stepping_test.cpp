@@ -32,8 +32,12 @@ TEST_F(SteppingTest, BalanceStepNeedsTimeFootContactAndFreedom) {
         {251, 1, true, 2.0f, 0, false},   // squat and crouch hold the stance
         {251, 1, false, 2.0f, 30, false}, // feet off everything for 30 steps
         {251, 1, false, 2.0f, 29, true},
-        {400, 1, false, 1.2f, 0, true},   // beyond 0.9 during the bout
+        {400, 1, false, 0.85f, 0, false}, // within 0.9 during the bout
+        {400, 1, false, 0.95f, 0, true},
+        {400, 1, false, 1.2f, 0, true},
         {400, 2, false, 1.2f, 0, false},  // within 1.5 after it
+        {400, 2, false, 1.45f, 0, false},
+        {400, 2, false, 1.55f, 0, true},
         {400, 2, false, 1.6f, 0, true},
     };
     for (const Case& c : cases) {
@@ -96,7 +100,7 @@ TEST_F(SteppingTest, StanceCorrectionAfterNinetyQuietSteps) {
         ControlFrame k = standingWith(Vec3{0, 0, 0});
         standingStep(k);
         EXPECT_EQ(w0().gait, c.steps ? gaitUnload : gaitStanding);
-        if (c.steps) EXPECT_EQ(w0().stepFoot, c.foot);
+        if (c.steps) { EXPECT_EQ(w0().stepFoot, c.foot); }
     }
 }
 

@@ -1,15 +1,16 @@
 // The render device over OpenGL 3.3 core or OpenGL ES 3.0 (see
-// render/device.h for the conventions it converts).
+// platform/render_device.h for the conventions it converts).
 #include "platform/gl/gl_device_state.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "platform/gl/gl_present.h"
+#include "platform/gl/mip_levels.h"
 #include "platform/picture_fit.h"
 #include "platform/render_device.h"
 #include "platform/window.h"
-#include "render/device.h"
 
 GlDeviceState glDevice;
 
@@ -106,7 +107,48 @@ void writeBuffer(GLuint buffer, const void* data, int bytes) {
     return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
 }
 
+// One level of the bound texture from words in the device's byte order.
+void uploadLevel(int level, const std::uint32_t* words, int width, int height) {
+#ifdef KELVANTO_GLES
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, words);
+#else
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, words);
+#endif
+}
+
+// Levels 1 and on, halved on the processor from level 0 (see mip_levels.h).
+void uploadMipChain(const std::uint32_t* level0, int width, int height) {
+    std::vector<std::uint32_t> a(static_cast<size_t>(width > 1 ? width / 2 : 1) * (height > 1 ? height / 2 : 1));
+    std::vector<std::uint32_t> b(a.size());
+    const std::uint32_t* from = level0;
+    std::uint32_t* to = a.data();
+    for (int level = 1; width > 1 || height > 1; ++level) {
+        halveMipLevel(from, width, height, to);
+        width = width > 1 ? width / 2 : 1;
+        height = height > 1 ? height / 2 : 1;
+        uploadLevel(level, to, width, height);
+        from = to;
+        to = to == a.data() ? b.data() : a.data();
+    }
+}
+
 int clampCount(int count) { return count < 0 ? 0 : count > vertexBufferVertices ? vertexBufferVertices : count; }
+
+}  // namespace
+
+namespace {
+
+// One level, sampled only by texel; the bindings of unit 0 stay as they were.
+void sizeColourTexture(int width, int height) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, glDevice.colourTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
 
 }  // namespace
 
@@ -116,7 +158,7 @@ bool openBackBuffer(int width, int height) {
     // A page's canvas changes size: the buffers of the old size go first.
     if (glDevice.frameBuffer) {
         glDeleteFramebuffers(1, &glDevice.frameBuffer);
-        glDeleteRenderbuffers(1, &glDevice.colourBuffer);
+        glDeleteTextures(1, &glDevice.colourTexture);
         glDeleteRenderbuffers(1, &glDevice.depthStencilBuffer);
         glDevice.open = false;
     }
@@ -126,14 +168,13 @@ bool openBackBuffer(int width, int height) {
     if (glDevice.clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
 #endif
     glGenFramebuffers(1, &glDevice.frameBuffer);
-    glGenRenderbuffers(1, &glDevice.colourBuffer);
+    glGenTextures(1, &glDevice.colourTexture);
     glGenRenderbuffers(1, &glDevice.depthStencilBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, glDevice.colourBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    sizeColourTexture(width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, glDevice.depthStencilBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, glDevice.frameBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, glDevice.colourBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glDevice.colourTexture, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               glDevice.depthStencilBuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
@@ -153,8 +194,7 @@ bool openBackBuffer(int width, int height) {
 bool resizeBackBuffer(int width, int height) {
     GlNearestRounding rounding;
     if (!glDevice.open || width <= 0 || height <= 0) return false;
-    glBindRenderbuffer(GL_RENDERBUFFER, glDevice.colourBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    sizeColourTexture(width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, glDevice.depthStencilBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, glDevice.frameBuffer);
@@ -235,12 +275,14 @@ TextureHandle createTextureFromPixels(const std::uint32_t* pixels, int width, in
 #ifdef KELVANTO_GLES
     std::vector<std::uint32_t> rgba(static_cast<size_t>(width) * height);
     for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = swapRedBlue(pixels[i]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const std::uint32_t* level0 = rgba.data();
 #else
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    const std::uint32_t* level0 = pixels;
 #endif
+    uploadLevel(0, level0, width, height);
     bool chain = levels == 0;
-    if (chain) glGenerateMipmap(GL_TEXTURE_2D);
+    if (chain && mipChainHalves(width, height)) uploadMipChain(level0, width, height);
+    else if (chain) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, chain ? 1000 : 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, chain ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -326,8 +368,10 @@ void presentFrame() {
         glClear(GL_COLOR_BUFFER_BIT);
     }
     bool sameSize = rect.width == glDevice.width && rect.height == glDevice.height;
-    glBlitFramebuffer(0, 0, glDevice.width, glDevice.height, rect.x, rect.y, rect.x + rect.width,
-                      rect.y + rect.height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    bool copied = fills && sameSize && copyBackBufferToWindow(glDevice.colourTexture, glDevice.width, glDevice.height);
+    if (!copied)
+        glBlitFramebuffer(0, 0, glDevice.width, glDevice.height, rect.x, rect.y, rect.x + rect.width,
+                          rect.y + rect.height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     swapWindow();
     glBindFramebuffer(GL_FRAMEBUFFER, glDevice.frameBuffer);
     if (scissor) glEnable(GL_SCISSOR_TEST);

@@ -1,5 +1,5 @@
 #pragma once
-// The OpenGL objects behind render/device.h, for the other OpenGL code of
+// The OpenGL objects behind platform/render_device.h, for the other OpenGL code of
 // the platform layer (render states, shader programs). Include only from
 // src/platform. Desktop OpenGL 3.3 core, or OpenGL ES 3.0 (WebGL 2) where
 // KELVANTO_GLES is set; the differences are marked where they occur.
@@ -29,7 +29,8 @@ struct GlDeviceState {
     bool open = false;
     int width = 0, height = 0;      // back buffer
     GLuint frameBuffer = 0;         // the back buffer every draw goes to
-    GLuint colourBuffer = 0, depthStencilBuffer = 0;
+    // The colour is a texture, so presenting can read it in a draw.
+    GLuint colourTexture = 0, depthStencilBuffer = 0;
     GLuint sceneBuffer = 0, shadowBuffer = 0;
     GLuint sceneFormat = 0, shadowFormat = 0;  // vertex array objects
     // Vertices in each buffer's current storage, and which one draws read:

@@ -1,10 +1,10 @@
-// The render states of render/render_states.h over OpenGL 3.3 core or
+// The render states of platform/render_states.h over OpenGL 3.3 core or
 // OpenGL ES 3.0: tiny shader programs stand in for the texture-stage set-ups.
 #include "platform/gl/gl_device_state.h"
 
 #include <cstdio>
 
-#include "render/render_states.h"
+#include "platform/render_states.h"
 
 namespace {
 

@@ -91,6 +91,9 @@ void closeAudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// SDL pulls every block from its own thread.
+void pumpAudioDevice() {}
+
 void attachMusicRing(const std::int16_t* frames, int frameCount) {
     if (device == 0) return;
     SDL_LockAudioDevice(device);

@@ -1,8 +1,12 @@
 #include "platform/events.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 #ifdef KELVANTO_HAVE_X11
@@ -19,6 +23,37 @@ struct EventRuleState {
 EventRuleState ruleState;
 // Set from any thread; also covers an end asked for before SDL's queue exists.
 std::atomic<bool> endRequested{false};
+
+// What the pump waits on. Not the display connection: the game thread's
+// drawing shares it, and every reply to a presented frame would wake the
+// pump. A frame presented or an end asked for writes here instead, so the
+// pump wakes once a frame and looks at all the input that came meanwhile.
+int wakeFd = -1;
+
+int pumpWakeFd() {
+    static int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return fd;
+}
+
+void signalPump() {
+    if (wakeFd < 0) return;
+    std::uint64_t one = 1;
+    ssize_t written = write(wakeFd, &one, sizeof one);
+    (void)written;  // a full counter is still a pending wake
+}
+
+void waitForWake(int waitMs) {
+    if (wakeFd < 0) {
+        SDL_Delay(static_cast<Uint32>(waitMs > 0 ? waitMs : 0));
+        return;
+    }
+    pollfd fd{wakeFd, POLLIN, 0};
+    if (poll(&fd, 1, waitMs) > 0) {
+        std::uint64_t count;
+        ssize_t got = read(wakeFd, &count, sizeof count);
+        (void)got;
+    }
+}
 
 #ifdef KELVANTO_HAVE_X11
 // A connection of our own for pointer queries: SDL's cached global state
@@ -68,6 +103,7 @@ bool eventEnds(const SDL_Event& event) {
 }  // namespace
 
 void beginEventRule(EndRule rule) {
+    wakeFd = pumpWakeFd();
     ruleState = EventRuleState{};
     ruleState.rule = rule;
     if (rule == EndRule::AnyInput && SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -78,19 +114,22 @@ void beginEventRule(EndRule rule) {
     }
 }
 
-// Only a flag: the pump looks at it at least every wait, and a signal
-// watcher must never block on SDL's queue or the display connection.
-void requestEventLoopEnd() { endRequested = true; }
+// A flag and a wake: a signal watcher must never block on SDL's queue or
+// the display connection, and writing to the wake never blocks.
+void requestEventLoopEnd() {
+    endRequested = true;
+    signalPump();
+}
+
+void wakeEventPump() { signalPump(); }
 
 bool pumpEvents(int waitMs) {
     if (endRequested.load()) return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    waitForWake(waitMs);
     SDL_Event event;
     bool end = false;
-    if (SDL_WaitEventTimeout(&event, waitMs)) {
-        end = eventEnds(event);
-        while (SDL_PollEvent(&event)) end = eventEnds(event) || end;
-    }
+    while (SDL_PollEvent(&event)) end = eventEnds(event) || end;
     if (ruleState.rule == EndRule::AnyInput) {
         // Motion events do not reach every window (X servers without a
         // window manager send none to a full-screen one): ask where the

@@ -136,10 +136,6 @@ bool foreignWindowExists(std::uint64_t window) {
 #endif
 }
 
-bool windowFollowsItsSize() {
-    return windowState.window && (windowState.kind == WindowKind::Desktop || windowState.kind == WindowKind::Foreign);
-}
-
 namespace {
 
 // The foreign window's size as the X server has it now.

@@ -124,7 +124,10 @@ void startWebAudio() {
     if (deviceOpen) createAudioContext();
 }
 
-void pumpAudioOutput() {
+// The audio worklet gets what it needs to stay a little ahead: music from
+// the ring, then the effect voices on the same block. Before the sound has
+// started the effects are mixed and dropped, so they finish as they would.
+void pumpAudioDevice() {
     if (!deviceOpen) return;
     int frames = wantedAudioFrames(maxPumpFrames);
     if (frames == 0) return;

@@ -1,6 +1,7 @@
 # The page: kelvanto.js and kelvanto.wasm beside the static files of site/,
-# gathered in <build>/site, ready for any static file host.
-set(kelvanto_web_exports _main,_free,_kvSimulate,_kvTryMod,_kvForgetMod,_kvStoredChoices,_kvRunChoices,_kvStoreChoices)
+# gathered in <build>/site with the service worker that keeps them offline,
+# ready for any static file host.
+set(kelvanto_web_exports _main,_free,_kvSimulate,_kvCheckArena,_kvTryArena,_kvKeepArena,_kvUseDefaultRing,_kvArenaInUse,_kvForgetMod,_kvStoredChoices,_kvRunChoices,_kvStoreChoices)
 target_link_options(kelvanto PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
@@ -20,7 +21,10 @@ add_custom_command(OUTPUT ${kelvanto_site_dir}/.copied
   COMMAND ${CMAKE_COMMAND} -E copy ${kelvanto_site_files} ${kelvanto_site_dir}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:kelvanto>/kelvanto.js $<TARGET_FILE_DIR:kelvanto>/kelvanto.wasm
           ${kelvanto_site_dir}
+  COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${kelvanto_site_dir} -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/service-worker.js.in
+          -P ${PROJECT_SOURCE_DIR}/cmake/stamp_service_worker.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${kelvanto_site_dir}/.copied
-  DEPENDS kelvanto ${kelvanto_site_files}
+  DEPENDS kelvanto ${kelvanto_site_files} ${CMAKE_CURRENT_LIST_DIR}/service-worker.js.in
+          ${PROJECT_SOURCE_DIR}/cmake/stamp_service_worker.cmake
   VERBATIM)
 add_custom_target(kelvanto_site ALL DEPENDS ${kelvanto_site_dir}/.copied)

@@ -85,6 +85,9 @@ void closeAudioDevice() {
     device = nullptr;
 }
 
+// waveOut hands back every block on its own thread, which refills it.
+void pumpAudioDevice() {}
+
 void attachMusicRing(const std::int16_t* frames, int frameCount) {
     std::lock_guard<std::mutex> hold(deviceLock);
     if (!device || !frames || frameCount <= 0) return;

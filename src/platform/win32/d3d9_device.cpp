@@ -1,5 +1,5 @@
 // The render device over Direct3D 9's fixed function. The conventions of
-// render/device.h are Direct3D's own, so nothing here converts them.
+// platform/render_device.h are Direct3D's own, so nothing here converts them.
 #include "platform/win32/d3d9_device_state.h"
 
 #include <cstdio>
@@ -8,7 +8,6 @@
 
 #include "platform/render_device.h"
 #include "platform/win32/window_state.h"
-#include "render/device.h"
 
 D3dDeviceState d3d;
 
@@ -467,6 +466,3 @@ bool readFrame(std::uint32_t* pixels) {
     if (back) back->Release();
     return ok;
 }
-
-// For the device-loss check: what the recovery has done so far.
-int deviceResetCount() { return d3d.recovery.resets; }

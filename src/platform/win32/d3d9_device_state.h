@@ -1,11 +1,11 @@
 #pragma once
-// The Direct3D 9 objects behind render/device.h, for the render-state file.
+// The Direct3D 9 objects behind platform/render_device.h, for the render-state file.
 // Include only from src/platform/win32.
 #include <d3d9.h>
 
 #include <cfenv>
 
-#include "platform/portable/device_recovery.h"
+#include "platform/win32/device_recovery.h"
 
 // The game thread rounds toward minus infinity; drivers convert colours,
 // matrices and vertices on the calling thread in the caller's mode. Every

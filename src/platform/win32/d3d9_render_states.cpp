@@ -1,9 +1,9 @@
-// The render states of render/render_states.h on Direct3D 9's fixed
+// The render states of platform/render_states.h on Direct3D 9's fixed
 // function: texture stages, texture factor, sampler states, one- and
 // two-sided stencil.
 #include "platform/win32/d3d9_device_state.h"
 
-#include "render/render_states.h"
+#include "platform/render_states.h"
 
 namespace {
 

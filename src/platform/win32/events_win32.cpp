@@ -36,7 +36,7 @@ void followParent() {
 
 }  // namespace
 
-bool handleInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+bool handleInputMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (ruleState.rule) {
     case EndRule::AnyInput:
         switch (message) {
@@ -104,6 +104,9 @@ bool pumpEvents(int waitMs) {
     }
     return win32Window.endRequested;
 }
+
+// The pump waits on the window's messages, which drawing does not send.
+void wakeEventPump() {}
 
 void requestEventLoopEnd() {
     endFromOutside.store(true);

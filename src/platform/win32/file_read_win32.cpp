@@ -59,17 +59,6 @@ FileReadStatus readRegularFile(const char* path, std::size_t maxBytes, std::vect
     return status;
 }
 
-const char* fileReadStatusText(FileReadStatus status) {
-    switch (status) {
-        case FileReadStatus::ok: return "read";
-        case FileReadStatus::missing: return "cannot be opened";
-        case FileReadStatus::notRegularFile: return "not a regular file";
-        case FileReadStatus::tooLarge: return "too large";
-        case FileReadStatus::readFailed: return "read error";
-    }
-    return "read error";
-}
-
 std::FILE* openFileForWriting(const char* path) { return _wfopen(widePath(path).c_str(), L"wb"); }
 
 bool makeOutputDirectory(const char* path) {
@@ -77,9 +66,4 @@ bool makeOutputDirectory(const char* path) {
     std::filesystem::path wide(widePath(path));
     std::filesystem::create_directories(wide, error);
     return std::filesystem::is_directory(wide, error);
-}
-
-std::string pathInDirectory(const std::string& directory, const std::string& name) {
-    if (directory.empty() || directory.back() == '/' || directory.back() == '\\') return directory + name;
-    return directory + "/" + name;
 }

@@ -13,11 +13,11 @@
 #include "platform/process.h"
 #include "platform/win32/utf8.h"
 #include "platform/win32/window_state.h"
-#include "settings/settings_window_layout.h"
+#include "platform/settings_dialog_layout.h"
 
 namespace {
 
-using namespace settingsWindowLayout;
+using namespace settingsDialogLayout;
 
 // IDOK and IDCANCEL are what IsDialogMessage sends for Enter and Esc.
 enum ControlId { saveId = IDOK, cancelId = IDCANCEL, modId = 100, defaultRingId, resolutionId, detailId, soundId };
@@ -99,7 +99,10 @@ void chooseMod(Dialog& d) {
     OPENFILENAMEW open = {};
     open.lStructSize = sizeof open;
     open.hwndOwner = d.window;
-    open.lpstrFilter = L"Kelvanto Mods (*.kvd)\0*.kvd\0All Files (*.*)\0*.*\0";
+    // Pairs of name and pattern, each ended by a null, the list by another.
+    std::wstring filter = widen(modFilterName) + L'\0' + widen(modFilterPattern) + L'\0' + widen(allFilesFilterName) +
+                          L'\0' + L"*.*" + L'\0';
+    open.lpstrFilter = filter.c_str();
     open.nFilterIndex = 1;
     open.lpstrFile = file;
     open.nMaxFile = MAX_PATH;
@@ -110,7 +113,7 @@ void chooseMod(Dialog& d) {
     if (!GetOpenFileNameW(&open)) return;
     std::string path = utf8FromWide(file);
     if (path.empty() || !d.readMod || !d.readMod(path)) {
-        std::wstring text = L"Cannot read the arena mod file\n" + std::wstring(file);
+        std::wstring text = widen(unreadableModText) + L"\n" + std::wstring(file);
         MessageBoxW(d.window, text.c_str(), L"Kelvanto Dreams", MB_OK | MB_ICONERROR);
         return;
     }
@@ -197,19 +200,17 @@ bool createWindow(Dialog& d, const char* title, HWND owner) {
 }
 
 void fill(Dialog& d, const SettingsWindowContent& content) {
-    makeChild(d, L"EDIT", L"System Settings", ES_READONLY | ES_LEFT, headingRect, 0);
+    makeChild(d, L"EDIT", widen(headingText).c_str(), ES_READONLY | ES_LEFT, headingRect, 0);
     d.resolutionList = makeList(d, L"drivers", resolutionRect, resolutionId, content.resolutionRows,
                                 content.resolutionRow);
-    d.detailList = makeList(d, L"drivers", detailRect, detailId,
-                            std::vector<std::string>(std::begin(detailLabels), std::end(detailLabels)),
-                            content.detailRow);
-    d.soundList = makeList(d, L"sound", soundRect, soundId, {soundLabels[0], soundLabels[1]}, content.soundRow);
-    makeChild(d, L"BUTTON", L"SAVE SETTINGS", WS_TABSTOP | BS_DEFPUSHBUTTON, saveRect, saveId);
-    makeChild(d, L"BUTTON", L"CANCEL", WS_TABSTOP | BS_PUSHBUTTON, cancelRect, cancelId);
-    std::string arena = content.arenaMod.empty() ? "Arena: the default ring" : "Arena: " + content.arenaMod;
-    d.arenaLabel = makeChild(d, L"STATIC", widen(arena).c_str(), SS_LEFT | SS_PATHELLIPSIS, arenaLabelRect, 0);
-    makeChild(d, L"BUTTON", L"LOAD ARENA MOD...", WS_TABSTOP | BS_PUSHBUTTON, modButtonRect, modId);
-    makeChild(d, L"BUTTON", L"DEFAULT RING", WS_TABSTOP | BS_PUSHBUTTON, defaultRingRect, defaultRingId);
+    d.detailList = makeList(d, L"drivers", detailRect, detailId, content.detailRows, content.detailRow);
+    d.soundList = makeList(d, L"sound", soundRect, soundId, content.soundRows, content.soundRow);
+    makeChild(d, L"BUTTON", widen(saveText).c_str(), WS_TABSTOP | BS_DEFPUSHBUTTON, saveRect, saveId);
+    makeChild(d, L"BUTTON", widen(cancelText).c_str(), WS_TABSTOP | BS_PUSHBUTTON, cancelRect, cancelId);
+    d.arenaLabel = makeChild(d, L"STATIC", widen(arenaLabelText(content.arenaMod)).c_str(), SS_LEFT | SS_PATHELLIPSIS,
+                             arenaLabelRect, 0);
+    makeChild(d, L"BUTTON", widen(modButtonText).c_str(), WS_TABSTOP | BS_PUSHBUTTON, modButtonRect, modId);
+    makeChild(d, L"BUTTON", widen(defaultRingText).c_str(), WS_TABSTOP | BS_PUSHBUTTON, defaultRingRect, defaultRingId);
     d.status = makeChild(d, L"STATIC", L"", SS_LEFT, statusRect, 0);
 }
 

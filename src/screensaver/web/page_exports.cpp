@@ -3,12 +3,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
-#include "arena/arena_build.h"
+#include "arena/arena_check.h"
 #include "arena/arena_mod.h"
-#include "arena/script_compiler.h"
-#include "physics/ranmar.h"
 #include "physics/world.h"
 #include "platform/value_store.h"
 #include "screensaver/json_text.h"
@@ -16,6 +15,7 @@
 #include "screensaver/web/page_mod.h"
 #include "screensaver/web/page_show.h"
 #include "settings/settings.h"
+#include "shell/bout_step.h"
 #include "shell/fpu.h"
 #include "shell/game_state.h"
 
@@ -23,9 +23,6 @@ namespace {
 
 // About three days of show: beyond any use, within a long long.
 constexpr double maxSimulateTicks = 3.0e7;
-
-const char* scriptError = nullptr;
-void keepScriptError(const char* message) { scriptError = message; }
 
 // The stored record into the edited one. Loading applies it as well, and
 // the running show keeps what it started with (the address's overrides,
@@ -42,6 +39,26 @@ char* copyForPage(const std::string& text) {
     return copy;
 }
 
+// Arena texts come from the page as bytes; like a mod file, a text ends at
+// its first zero byte and at 65,535 bytes.
+std::string pageText(const unsigned char* bytes, int length) {
+    if (bytes == nullptr || length <= 0) return {};
+    std::size_t size = static_cast<std::size_t>(length < maxModTextBytes ? length : maxModTextBytes);
+    const void* zero = std::memchr(bytes, 0, size);
+    if (zero) size = static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - bytes);
+    return std::string(reinterpret_cast<const char*>(bytes), size);
+}
+
+// {"ok":true,"boxes":N}, or {"ok":false,"error":"…","line":L,"column":C}
+// (line and column null when not known).
+std::string arenaCheckJson(const ArenaCheck& check) {
+    if (check.ok) return "{\"ok\":true,\"boxes\":" + std::to_string(check.boxes) + "}";
+    std::string place = check.line > 0
+                            ? ",\"line\":" + std::to_string(check.line) + ",\"column\":" + std::to_string(check.column)
+                            : ",\"line\":null,\"column\":null";
+    return "{\"ok\":false,\"error\":" + jsonString(check.error.c_str()) + place + "}";
+}
+
 }  // namespace
 
 extern "C" {
@@ -50,7 +67,7 @@ extern "C" {
 // frees. The show's world is reused, so the show starts a new bout after.
 EMSCRIPTEN_KEEPALIVE char* kvSimulate(unsigned seed, double ticks) {
     bool sound = appliedSettings.soundEnabled;
-    EffectPlayer player = physicsEffectPlayer;
+    EffectSink sounds = boutSounds;
     char* text = nullptr;
     std::size_t size = 0;
     FILE* out = open_memstream(&text, &size);
@@ -61,37 +78,46 @@ EMSCRIPTEN_KEEPALIVE char* kvSimulate(unsigned seed, double ticks) {
     runSimulation(out, seed, static_cast<long long>(ticks));
     std::fclose(out);
     appliedSettings.soundEnabled = sound;
-    physicsEffectPlayer = player;
+    boutSounds = sounds;
     loadFpuControlWord();
     restartPageShowBout();
     return text;
 }
 
-// Runs a mod text through the arena compiler as a bout would build it.
-// {"ok":true} makes it the arena of every later bout (and of later visits);
-// otherwise {"ok":false,"error":...} with the compiler's message, and the
-// arena stays as it was.
-EMSCRIPTEN_KEEPALIVE char* kvTryMod(const char* name, const char* text) {
-    std::string source(text);
-    if (source.size() > static_cast<std::size_t>(maxModTextBytes)) source.resize(maxModTextBytes);
+// Builds an arena text as a bout would, beside the running show, and says
+// whether it compiles: {"ok":true,"boxes":N} or the compiler's message with
+// its line and column. The show goes on untouched.
+EMSCRIPTEN_KEEPALIVE char* kvCheckArena(const unsigned char* bytes, int length) {
     loadFpuControlWord();
-    reserveScratchBodies();
-    arenaRandom.seed(1434, 6431);
-    ScriptErrorReporter reporter = scriptErrorReporter;
-    scriptErrorReporter = keepScriptError;
-    scriptError = nullptr;
-    shadowLength = scriptShadowLength;
-    bool ok = buildScriptWorld(source.c_str());
-    scriptErrorReporter = reporter;
-    std::string result = ok ? "{\"ok\":true}" : "{\"ok\":false,\"error\":" + jsonString(scriptError ? scriptError : "") + "}";
-    ScriptErrorPlace place = scriptErrorPlace();
-    if (!ok && place.line > 0) {
-        result.insert(result.size() - 1,
-                      ",\"line\":" + std::to_string(place.line) + ",\"column\":" + std::to_string(place.column));
-    }
-    if (ok && !adoptPageMod(name, source)) result = "{\"ok\":false,\"error\":\"the mod could not be kept\"}";
+    return copyForPage(arenaCheckJson(checkArenaText(pageText(bytes, length))));
+}
+
+// A new bout at once in the arena of `name` and its text, for this visit
+// (nothing is stored). 1 when the text could be put in place.
+EMSCRIPTEN_KEEPALIVE int kvTryArena(const char* name, const unsigned char* bytes, int length) {
+    if (!usePageArena(name, pageText(bytes, length))) return 0;
     restartPageShowBout();
-    return copyForPage(result);
+    return 1;
+}
+
+// Keeps the arena for the later bouts and visits; the running bout goes on.
+EMSCRIPTEN_KEEPALIVE int kvKeepArena(const char* name, const unsigned char* bytes, int length) {
+    return adoptPageMod(name, pageText(bytes, length)) ? 1 : 0;
+}
+
+// A new bout at once on the default ring, for this visit (nothing stored).
+EMSCRIPTEN_KEEPALIVE int kvUseDefaultRing() {
+    usePageDefaultRing();
+    restartPageShowBout();
+    return 1;
+}
+
+// The arena the show builds: {"name":"x.kvd","text":"..."}, or nulls for the
+// default ring.
+EMSCRIPTEN_KEEPALIVE char* kvArenaInUse() {
+    const char* text = arenaText();
+    if (!text) return copyForPage("{\"name\":null,\"text\":null}");
+    return copyForPage("{\"name\":" + jsonString(pageArenaName().c_str()) + ",\"text\":" + jsonString(text) + "}");
 }
 
 // Back to the built-in ring from the next visit on.

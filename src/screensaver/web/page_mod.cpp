@@ -32,13 +32,27 @@ std::string pathFor(const char* name) {
 
 }  // namespace
 
-bool adoptPageMod(const char* name, const std::string& text) {
+bool usePageArena(const char* name, const std::string& text) {
     std::string path = pathFor(name);
-    if (!writeFile(path, text) || !useArenaModFile(path)) return false;
-    return writeStoredValue(modTextValue, text.data(), static_cast<int>(text.size())) && storeArenaModPath(path);
+    return writeFile(path, text) && loadArenaMod(path.c_str());
+}
+
+bool adoptPageMod(const char* name, const std::string& text) {
+    if (!usePageArena(name, text)) return false;
+    return writeStoredValue(modTextValue, text.data(), static_cast<int>(text.size())) &&
+           storeArenaModPath(pathFor(name));
 }
 
 bool forgetPageMod() { return storeArenaModPath("") && writeStoredValue(modTextValue, "", 0); }
+
+void usePageDefaultRing() { forgetArenaMod(); }
+
+std::string pageArenaName() {
+    if (!arenaText()) return {};
+    const std::string& path = arenaModPath();
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 void restorePageMod() {
     std::string path = storedArenaModPath();

@@ -27,5 +27,7 @@ PageOptions readPageOptions() {
         options.seed = static_cast<std::uint32_t>(seed);
     }
     options.still = static_cast<int>(urlNumber("still", 0, 1000000));
+    double fps = urlNumber("fps", 0, 1000);
+    if (fps > 0) options.maxFps = static_cast<int>(fps);
     return options;
 }

@@ -4,18 +4,21 @@
 #include <emscripten/html5.h>
 
 #include "audio/mixer.h"
-#include "platform/web/web_audio.h"
+#include "platform/audio_device.h"
+#include "platform/clock.h"
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/material_textures.h"
+#include "render/render_frame.h"
+#include "screensaver/host_frame.h"
 #include "screensaver/web/page_options.h"
 #include "settings/settings.h"
+#include "shell/bout.h"
 #include "shell/frame_clock.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/run_frame.h"
 #include "shell/startup.h"
-#include "shell/subsystems.h"
 #include "texgen/texture_generator.h"
 #include "texgen/texture_operations.h"
 
@@ -34,6 +37,9 @@ struct PageShow {
     int nextProgram = 0;
     FrameLoop loop;
     bool yielded = false, rendered = false;
+    TickSteps steps;   // liveTickSteps, drawing no more often than ?fps= allows
+    FramePacer pacer;
+    int stillTick = 0;
 };
 
 PageShow show;
@@ -53,8 +59,13 @@ EM_JS(void, reportFailure, (const char* text), {
 });
 
 std::int64_t pageTick(void*) { return currentTick(); }
+// A rendered tick whose frame is left out is still a rendered tick for the
+// game; the canvas keeps showing the last frame drawn.
+void pageRenderFrame() {
+    if (takeFrame(show.pacer, millisecondClock())) renderFrame();
+}
 void pageRunFrame(void*, bool render) {
-    runFrame(render);
+    runFrameWith(show.steps, render);
     if (render) show.rendered = true;
 }
 void pageWait(void*, std::int64_t) { show.yielded = true; }
@@ -80,6 +91,7 @@ bool generateSomeTextures() {
 // As --screenshot does: every tick simulated, only the last one rendered,
 // whatever the page's frame rate.
 void holdStill(int ticks) {
+    show.stillTick = ticks;
     for (int tick = 1; tick <= ticks; ++tick) runFrame(tick == ticks);
     if (ticks == 0) renderFrame();
     show.stage = Stage::Held;
@@ -105,6 +117,10 @@ bool startShow() {
     if (page.still >= 0) {
         holdStill(page.still);
     } else {
+        show.steps = liveTickSteps;
+        show.steps.renderFrame = pageRenderFrame;
+        show.pacer = FramePacer{};
+        show.pacer.rate = page.maxFps;
         beginFrameLoop(show.loop, pageHooks);
         show.stage = Stage::Running;
     }
@@ -144,7 +160,7 @@ EM_BOOL onAnimationFrame(double, void*) {
     // A still is shown again every frame: a resized canvas starts empty.
     if (show.stage == Stage::Held) presentFrame();
     else runDueTicks();
-    pumpAudioOutput();
+    pumpAudioDevice();
     renderPlayedChunks();
     return EM_TRUE;
 }
@@ -166,8 +182,10 @@ bool startPageShow() {
 bool pageShowRunning() { return show.stage == Stage::Running; }
 
 void restartPageShowBout() {
-    if (!pageShowRunning()) return;
+    if (show.stage == Stage::Generating) return;
     resetBoutClock();
     startNextBout();
-    beginFrameLoop(show.loop, pageHooks);
+    // A still is the same tick of the new bout.
+    if (show.stage == Stage::Held) holdStill(show.stillTick);
+    else beginFrameLoop(show.loop, pageHooks);
 }

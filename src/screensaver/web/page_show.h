@@ -11,5 +11,6 @@ bool startPageShow();
 bool pageShowRunning();
 
 // A fresh bout, with the loop's clock resynchronised: after anything that
-// has reused the world (simulate(), a mod check).
+// has reused the world (simulate()) or changed the arena. A still shows
+// the same tick of the fresh bout.
 void restartPageShowBout();

@@ -1,5 +1,6 @@
-// The page around the show: progress bar, sound hint, settings panel, mod
-// picker, and the functions scripts (and the tests) may call.
+// The page around the show: progress bar, sound hint, settings panel, the
+// arena calls the editor and links use, and the functions scripts (and the
+// tests) may call.
 "use strict";
 
 const page = {
@@ -8,8 +9,11 @@ const page = {
   firstFrameMs: null,    // from the page's start to the show's first frame
   error: null,
   frames: 0,             // animation frames since the show started
+  arena: null,           // {name, text} of the arena the bouts are built from; null: the default ring
 };
 const $ = (id) => document.getElementById(id);
+// Hooks the other scripts of the page add: run once the show has started.
+const whenStarted = [];
 
 function show(id, visible) { $(id).hidden = !visible; }
 
@@ -28,6 +32,7 @@ var Module = {
   onShowStarted() {
     const stored = Module.ccall("kvStoredChoices", "number", [], []);
     page.stored = {detail: stored >> 1, sound: stored & 1};
+    page.arena = arena.inUse();
     show("loading", false);
     requestAnimationFrame(() => {
       page.firstFrameMs = performance.now() - page.startedAt;
@@ -36,6 +41,7 @@ var Module = {
       requestAnimationFrame(count);
     });
     if (soundWanted() && !Module.webAudio) show("hint", true);
+    for (const hook of whenStarted) hook();
   },
   onFailure(text) {
     page.state = "failed";
@@ -70,15 +76,65 @@ function callForJson(name, types, args) {
   return JSON.parse(text);
 }
 
-// A chosen mod goes through the arena compiler; its message is shown as the
-// compiler gave it.
-function tryMod(name, text) {
-  const result = callForJson("kvTryMod", ["string", "string"], [name, text]);
-  const box = $("mod-result");
-  box.className = result.ok ? "" : "error";
-  const place = result.line ? ` (line ${result.line}, column ${result.column})` : "";
-  box.textContent = result.ok ? name + ": the arena of every bout from now on" : name + ": " + result.error + place;
-  return result;
+// Arena texts go to the module as bytes, as a mod file's would, and never
+// anywhere else: they are shown only as the text of a text area.
+const maxArenaBytes = 65535;
+function arenaBytes(text) {
+  const bytes = new TextEncoder().encode(text);
+  return bytes.length > maxArenaBytes ? bytes.subarray(0, maxArenaBytes) : bytes;
+}
+
+const arena = {
+  // {ok, boxes} or {ok: false, error, line, column}; the show goes on untouched.
+  check(text) {
+    const bytes = arenaBytes(text);
+    return callForJson("kvCheckArena", ["array", "number"], [bytes, bytes.length]);
+  },
+  // A new bout at once in this arena, for this visit only.
+  tryOut(name, text) {
+    const bytes = arenaBytes(text);
+    if (!Module.ccall("kvTryArena", "number", ["string", "array", "number"], [name, bytes, bytes.length])) return false;
+    page.arena = {name, text};
+    return true;
+  },
+  // The arena of every later bout and visit.
+  keep(name, text) {
+    const bytes = arenaBytes(text);
+    return Module.ccall("kvKeepArena", "number", ["string", "array", "number"], [name, bytes, bytes.length]) === 1;
+  },
+  // A new bout at once on the default ring, for this visit only.
+  useDefault() {
+    Module.ccall("kvUseDefaultRing", "number", [], []);
+    page.arena = null;
+  },
+  forget() { return Module.ccall("kvForgetMod", "number", [], []) === 1; },
+  inUse() {
+    const used = callForJson("kvArenaInUse", [], []);
+    return used.name === null ? null : {name: used.name, text: used.text};
+  },
+  // Back to a remembered arena (as inUse gave it).
+  restore(remembered) {
+    if (remembered) arena.tryOut(remembered.name, remembered.text);
+    else arena.useDefault();
+  },
+};
+
+// "line 3, column 7: Expected )", or the message alone when its place is unknown.
+function placedMessage(result) {
+  return result.line ? `line ${result.line}, column ${result.column}: ${result.error}` : result.error;
+}
+
+// The settings panel: nothing it picks is stored before SAVE SETTINGS; an
+// arena picked there is shown at once, and CANCEL puts back the one the
+// show had when the panel opened.
+const panel = {
+  arenaAtOpen: null,
+  pending: undefined,  // undefined: no arena picked; null: the default ring; else {name, text}
+};
+
+function setModResult(text, isError) {
+  $("mod-result").className = isError ? "error" : "";
+  $("mod-result").textContent = text;
 }
 
 function openSettings() {
@@ -88,20 +144,61 @@ function openSettings() {
   const sound = params.has("sound") ? Number(params.get("sound")) : page.stored.sound;
   for (const input of document.querySelectorAll("input[name=detail]")) input.checked = Number(input.value) === detail;
   for (const input of document.querySelectorAll("input[name=sound]")) input.checked = Number(input.value) === sound;
+  panel.arenaAtOpen = page.arena;
+  panel.pending = undefined;
+  $("mod-file").value = "";
+  setModResult(page.arena ? "Now: " + page.arena.name : "Now: the default ring", false);
   show("settings", true);
+  $("settings-button").setAttribute("aria-expanded", "true");
+  const first = document.querySelector("input[name=detail]:checked") || document.querySelector("input[name=detail]");
+  first.focus();
+}
+
+function closeSettings() {
+  show("settings", false);
+  $("settings-button").setAttribute("aria-expanded", "false");
+  $("settings-button").focus();
+}
+
+function cancelSettings() {
+  if (panel.pending !== undefined) arena.restore(panel.arenaAtOpen);
+  panel.pending = undefined;
+  closeSettings();
+}
+
+// A chosen file goes through the arena compiler; its message is shown as
+// the compiler gave it, with its place.
+function pickModFile(name, text) {
+  const result = arena.check(text);
+  if (!result.ok) {
+    setModResult(`${name}: ${placedMessage(result)}`, true);
+    return result;
+  }
+  arena.tryOut(name, text);
+  panel.pending = {name, text};
+  setModResult(`${name}: shown now; SAVE SETTINGS keeps it for every bout and visit.`, false);
+  return result;
+}
+
+function pickDefaultRing() {
+  arena.useDefault();
+  panel.pending = null;
+  setModResult("The default ring, shown now; SAVE SETTINGS keeps it.", false);
 }
 
 $("settings-button").addEventListener("click", () => {
   if ($("settings").hidden) openSettings();
-  else show("settings", false);
+  else cancelSettings();
 });
-$("cancel").addEventListener("click", () => show("settings", false));
+$("cancel").addEventListener("click", cancelSettings);
 $("settings").addEventListener("submit", (event) => {
   event.preventDefault();
   const detail = document.querySelector("input[name=detail]:checked");
   const sound = document.querySelector("input[name=sound]:checked");
   if (!detail || !sound) return;
-  if (!Module.ccall("kvStoreChoices", "number", ["number", "number"], [Number(detail.value), Number(sound.value)])) {
+  const kept = panel.pending === undefined ? true : panel.pending === null ? arena.forget()
+    : arena.keep(panel.pending.name, panel.pending.text);
+  if (!kept || !Module.ccall("kvStoreChoices", "number", ["number", "number"], [Number(detail.value), Number(sound.value)])) {
     notice("The settings could not be stored.");
     return;
   }
@@ -113,20 +210,54 @@ $("settings").addEventListener("submit", (event) => {
 });
 $("mod-file").addEventListener("change", async (event) => {
   const file = event.target.files[0];
-  if (file) tryMod(file.name, await file.text());
+  if (file) pickModFile(file.name, await file.text());
 });
-$("mod-default").addEventListener("click", () => {
-  Module.ccall("kvForgetMod", "number", [], []);
-  $("mod-result").className = "";
-  $("mod-result").textContent = "The default ring from the next visit on.";
+$("mod-default").addEventListener("click", pickDefaultRing);
+// Keys typed in the panel are for the panel; Escape closes it.
+$("settings").addEventListener("keydown", (event) => {
+  event.stopPropagation();
+  if (event.key === "Escape") {
+    event.preventDefault();
+    cancelSettings();
+  }
 });
-// Keys typed in the panel are for the panel.
-$("settings").addEventListener("keydown", (event) => event.stopPropagation());
+document.addEventListener("keydown", (event) => {
+  if (event.key === "Escape" && !$("settings").hidden) cancelSettings();
+});
+
+// The module cannot be fetched from a file: URL, so the page says how to
+// serve it instead of waiting for textures that never come.
+function loadModule() {
+  if (location.protocol === "file:") {
+    page.state = "failed";
+    page.error = "not served";
+    $("loading-text").textContent = "This page must be served by a web server: browsers do not let a page " +
+      "opened from a file load its WebAssembly. In the project, run scripts/build-web.sh, then " +
+      "scripts/serve-web.sh, and open http://localhost:8000/ (or put build-web/site on any web host).";
+    show("progress", false);
+    return;
+  }
+  // Installable where it is served (a file: page may not read its manifest).
+  const manifest = document.createElement("link");
+  manifest.rel = "manifest";
+  manifest.href = "manifest.webmanifest";
+  document.head.appendChild(manifest);
+  const script = document.createElement("script");
+  script.src = "kelvanto.js";
+  script.async = true;
+  document.body.appendChild(script);
+  // A second visit then starts from the browser's own copy, online or not.
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.register("sw.js").catch((e) => console.warn("kelvanto: no offline copy: " + e));
+  }
+}
+window.addEventListener("DOMContentLoaded", loadModule);
 
 window.kelvanto = {
   page,
   simulate,
-  tryMod,
+  arena,
+  pickModFile,
   audio() {
     const a = Module.webAudio;
     return a ? {state: a.ctx.state, running: a.running, sent: a.sentFrames, played: a.playedFrames,

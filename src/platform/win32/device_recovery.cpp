@@ -1,4 +1,4 @@
-#include "platform/portable/device_recovery.h"
+#include "platform/win32/device_recovery.h"
 
 void markDeviceLost(DeviceRecovery& recovery) { recovery.lost = true; }
 

@@ -2,7 +2,8 @@
 // The few fixed-function set-ups the scene and text passes use, as named
 // states: each call sets everything its aspect needs, so a pass states its
 // whole set-up and nothing leaks from the pass before. Implemented by the
-// platform (over OpenGL as small shader programs).
+// platform (over OpenGL as small shader programs, over Direct3D 9 as
+// fixed-function stage states).
 #include <cstdint>
 
 enum class CullMode {

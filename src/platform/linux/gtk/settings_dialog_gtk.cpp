@@ -1,17 +1,18 @@
-#include "platform/settings_dialog.h"
+// The settings window over GTK 3, built as a module of its own that the
+// saver loads only when the window is asked for: a saver linked against
+// GTK would map and relocate its forty libraries at every start.
+#include "platform/linux/gtk/settings_dialog_module.h"
 
 #include <cstdio>
 #include <unistd.h>
 
-#if KELVANTO_HAVE_GTK
 #include <gtk/gtk.h>
 
-#include "platform/linux/lost_display.h"
-#include "settings/settings_window_layout.h"
+#include "platform/settings_dialog_layout.h"
 
 namespace {
 
-using namespace settingsWindowLayout;
+using namespace settingsDialogLayout;
 
 const char* const css =
     "window.kelvanto-settings { background-color: #C0C0D0; }"
@@ -159,16 +160,16 @@ std::string currentDirectory() {
 
 void onChooseMod(GtkButton*, gpointer data) {
     Dialog& d = *static_cast<Dialog*>(data);
-    GtkWidget* chooser = gtk_file_chooser_dialog_new("Choose an arena mod file", GTK_WINDOW(d.window),
+    GtkWidget* chooser = gtk_file_chooser_dialog_new(modChooserTitle, GTK_WINDOW(d.window),
                                                      GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
                                                      "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), currentDirectory().c_str());
     GtkFileFilter* mods = gtk_file_filter_new();
-    gtk_file_filter_set_name(mods, "Kelvanto Mods (*.kvd)");
-    gtk_file_filter_add_pattern(mods, "*.kvd");
+    gtk_file_filter_set_name(mods, modFilterName);
+    gtk_file_filter_add_pattern(mods, modFilterPattern);
     gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), mods);
     GtkFileFilter* all = gtk_file_filter_new();
-    gtk_file_filter_set_name(all, "All Files (*.*)");
+    gtk_file_filter_set_name(all, allFilesFilterName);
     gtk_file_filter_add_pattern(all, "*");
     gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), all);
     std::string path;
@@ -183,7 +184,7 @@ void onChooseMod(GtkButton*, gpointer data) {
     if (path.empty()) return;
     if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR) || !d.readMod || !d.readMod(path)) {
         GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(d.window), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                                GTK_BUTTONS_OK, "Cannot read the arena mod file\n%s", path.c_str());
+                                                GTK_BUTTONS_OK, "%s\n%s", unreadableModText, path.c_str());
         gtk_dialog_run(GTK_DIALOG(box));
         gtk_widget_destroy(box);
         return;
@@ -225,13 +226,7 @@ GtkWidget* makeButton(GtkWidget* fixed, Rect r, const char* text, const char* na
     return button;
 }
 
-std::string arenaLabelText(const std::string& mod) {
-    return mod.empty() ? "Arena: the default ring" : "Arena: " + mod;
-}
-
-}  // namespace
-
-bool settingsDialogAvailable() {
+bool dialogAvailable() {
     static bool ready = false;
     // A display that is busy starting up can refuse the first connection;
     // a few tries tell that apart from no display at all.
@@ -239,18 +234,15 @@ bool settingsDialogAvailable() {
         if (attempt > 0) g_usleep(200000);
         ready = gtk_init_check(nullptr, nullptr);
     }
-    if (ready) endOnLostDisplay();
     return ready;
 }
 
-SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
-                                        bool (*readMod)(const std::string& path), SettingsSaver save) {
-    if (!settingsDialogAvailable()) {
+SettingsDialogResult showDialog(const char* title, const SettingsWindowContent& content,
+                                bool (*readMod)(const std::string& path), SettingsSaver save) {
+    if (!dialogAvailable()) {
         std::fprintf(stderr, "kelvanto: the settings window needs a display (is DISPLAY set?)\n");
         return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
     }
-    // The mode list has opened a connection of its own since.
-    endOnLostDisplay();
     GtkCssProvider* provider = gtk_css_provider_new();
     gtk_css_provider_load_from_data(provider, css, -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
@@ -278,17 +270,16 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     gtk_container_add(GTK_CONTAINER(d.window), fixed);
 
     GtkWidget* heading = gtk_entry_new();
-    gtk_entry_set_text(GTK_ENTRY(heading), "System Settings");
+    gtk_entry_set_text(GTK_ENTRY(heading), headingText);
     gtk_editable_set_editable(GTK_EDITABLE(heading), FALSE);
     gtk_widget_set_can_focus(heading, FALSE);
     place(fixed, heading, headingRect);
 
     d.resolutionList = makeList(fixed, resolutionRect, "drivers", content.resolutionRows, content.resolutionRow);
-    std::vector<std::string> details(std::begin(detailLabels), std::end(detailLabels));
-    d.detailList = makeList(fixed, detailRect, "drivers", details, content.detailRow);
-    d.soundList = makeList(fixed, soundRect, "sound", {soundLabels[0], soundLabels[1]}, content.soundRow);
-    d.saveButton = makeButton(fixed, saveRect, "SAVE SETTINGS", "save", G_CALLBACK(onSave), d);
-    GtkWidget* cancel = makeButton(fixed, cancelRect, "CANCEL", "cancel", G_CALLBACK(onCancel), d);
+    d.detailList = makeList(fixed, detailRect, "drivers", content.detailRows, content.detailRow);
+    d.soundList = makeList(fixed, soundRect, "sound", content.soundRows, content.soundRow);
+    d.saveButton = makeButton(fixed, saveRect, saveText, "save", G_CALLBACK(onSave), d);
+    GtkWidget* cancel = makeButton(fixed, cancelRect, cancelText, "cancel", G_CALLBACK(onCancel), d);
     gtk_widget_set_can_default(d.saveButton, TRUE);
     gtk_window_set_default(GTK_WINDOW(d.window), d.saveButton);
 
@@ -300,8 +291,8 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     gtk_label_set_xalign(GTK_LABEL(d.arenaLabel), 0.0f);
     gtk_label_set_ellipsize(GTK_LABEL(d.arenaLabel), PANGO_ELLIPSIZE_START);
     place(fixed, d.arenaLabel, arenaLabelRect);
-    GtkWidget* mod = makeButton(fixed, modButtonRect, "LOAD ARENA MOD...", "mod", G_CALLBACK(onChooseMod), d);
-    GtkWidget* ring = makeButton(fixed, defaultRingRect, "DEFAULT RING", "default-ring", G_CALLBACK(onDefaultRing), d);
+    GtkWidget* mod = makeButton(fixed, modButtonRect, modButtonText, "mod", G_CALLBACK(onChooseMod), d);
+    GtkWidget* ring = makeButton(fixed, defaultRingRect, defaultRingText, "default-ring", G_CALLBACK(onDefaultRing), d);
     d.status = gtk_label_new("");
     gtk_widget_set_name(d.status, "status");
     gtk_label_set_xalign(GTK_LABEL(d.status), 0.0f);
@@ -332,14 +323,10 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     return d.result;
 }
 
-#else
+const SettingsDialogModule module{dialogAvailable, showDialog};
 
-bool settingsDialogAvailable() { return false; }
+}  // namespace
 
-SettingsDialogResult showSettingsDialog(const char*, const SettingsWindowContent&, bool (*)(const std::string&),
-                                        SettingsSaver) {
-    std::fprintf(stderr, "kelvanto: this build has no settings window (GTK 3 was not found)\n");
-    return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
+extern "C" __attribute__((visibility("default"))) const SettingsDialogModule* kelvantoSettingsDialogModule() {
+    return &module;
 }
-
-#endif

@@ -61,26 +61,10 @@ FileReadStatus readRegularFile(const char* path, std::size_t maxBytes, std::vect
     return status;
 }
 
-const char* fileReadStatusText(FileReadStatus status) {
-    switch (status) {
-        case FileReadStatus::ok: return "read";
-        case FileReadStatus::missing: return "cannot be opened";
-        case FileReadStatus::notRegularFile: return "not a regular file";
-        case FileReadStatus::tooLarge: return "too large";
-        case FileReadStatus::readFailed: return "read error";
-    }
-    return "read error";
-}
-
 std::FILE* openFileForWriting(const char* path) { return std::fopen(path, "wb"); }
 
 bool makeOutputDirectory(const char* path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
     return std::filesystem::is_directory(path, error);
-}
-
-std::string pathInDirectory(const std::string& directory, const std::string& name) {
-    if (directory.empty() || directory.back() == '/' || directory.back() == '\\') return directory + name;
-    return directory + "/" + name;
 }

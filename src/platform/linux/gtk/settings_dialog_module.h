@@ -1,0 +1,17 @@
+#pragma once
+// What the settings-window module hands the saver: the two calls of
+// platform/settings_dialog.h. Module and saver are built together, so the
+// C++ types cross the boundary unchanged; only the one entry point has C
+// linkage, for dlsym. No exception crosses it.
+#include "platform/settings_dialog.h"
+
+struct SettingsDialogModule {
+    bool (*available)();
+    SettingsDialogResult (*show)(const char* title, const SettingsWindowContent& content,
+                                 bool (*readMod)(const std::string& path), SettingsSaver save);
+};
+
+// The module's file name, and its one exported entry point.
+#define KELVANTO_SETTINGS_MODULE_FILE "kelvanto-settings-gtk.so"
+#define KELVANTO_SETTINGS_MODULE_ENTRY "kelvantoSettingsDialogModule"
+extern "C" const SettingsDialogModule* kelvantoSettingsDialogModule();

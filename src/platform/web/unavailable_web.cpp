@@ -1,0 +1,18 @@
+// What a page cannot do. Each function does the one harmless thing in its
+// place, and its line says why.
+#include <cstdint>
+
+#include "platform/end_signals.h"
+#include "platform/events.h"
+#include "platform/process.h"
+#include "platform/window.h"
+
+void watchEndSignals(void (*)(), int) {}  // no signals reach a page: closing its tab ends it
+void requestEventLoopEnd() {}             // no event loop runs: the animation frames are the loop
+void prepareProcess() {}                  // no standard streams to set up: output goes to the console
+bool bareStartOpensSettings() { return false; }  // a page has no command line
+bool claimSaverInstance() { return true; }       // each tab is its own show
+void setSettingsDialogOwner(std::uint64_t) {}    // the settings panel is part of the page
+std::uint64_t settingsDialogOwner() { return 0; }
+int displayRefreshRate() { return 0; }  // the browser paces the frames itself
+bool foreignWindowExists(std::uint64_t) { return false; }  // the canvas is the only window
