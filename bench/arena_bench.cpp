@@ -21,9 +21,9 @@ void BM_DefaultRing(benchmark::State& state) {
     score[0] = 3;
     score[1] = 2;
     for (auto _ : state) {
-        arenaRandom.seed(1434, 6431);
+        seedArenaRandom();
         buildDefaultRing(0);
-        addScoreCubes();
+        addScoreCubes(score);
         benchmark::DoNotOptimize(world.bodyCount);
     }
     score[0] = score[1] = 0;
@@ -45,7 +45,7 @@ const char* const threeHundredBoxes =
 void BM_ScriptArena300Boxes(benchmark::State& state) {
     scriptErrorReporter = nullptr;
     for (auto _ : state) {
-        arenaRandom.seed(1434, 6431);
+        seedArenaRandom();
         bool ok = buildScriptWorld(threeHundredBoxes);
         if (!ok || world.bodyCount != 303) state.SkipWithError("the arena script did not build 303 bodies");
         benchmark::DoNotOptimize(world.bodyCount);
@@ -61,7 +61,7 @@ BENCHMARK(BM_ScriptArena300Boxes)->Unit(benchmark::kMicrosecond);
 void BM_SelectScriptArena300Boxes(benchmark::State& state) {
     scriptErrorReporter = nullptr;
     for (auto _ : state) {
-        arenaRandom.seed(1434, 6431);
+        seedArenaRandom();
         clearArenaWorld();
         returnFreeMemory();
         bool ok = buildScriptWorld(threeHundredBoxes);
@@ -122,7 +122,7 @@ void BM_ScriptAtTheWorkBudget(benchmark::State& state) {
         // Functions outlive their script; each run starts without them.
         for (int i = 0; i < scriptCompiler.functionCount; ++i) scriptCompiler.functions[i] = ScriptFunction{};
         scriptCompiler.functionCount = 0;
-        arenaRandom.seed(1434, 6431);
+        seedArenaRandom();
         if (buildScriptWorld(script.c_str()) || scriptCompiler.errorMessage != tooMuchWorkMessage) {
             state.SkipWithError("the script did not run until its budget was spent");
             break;

@@ -124,7 +124,7 @@ void addDebris(int count) {
 
 void layOutHeap(int debris) {
     resetBenchWorld();
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     buildRing();
     addFigure(Vec3{-6, 6.8f, 0}, 1.5707964f, 0);
     addFigure(Vec3{0, 10, -5}, 1.5707964f, 1.5707964f);
@@ -134,7 +134,7 @@ void layOutHeap(int debris) {
 
 void layOutFiguresApart() {
     resetBenchWorld();
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     buildRing();
     addFigure(Vec3{-8, 5, 0}, 0, 0);
     addFigure(Vec3{8, 5, 0}, 0, 3.1415927f);

@@ -37,7 +37,7 @@ void BM_ShatterBox(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         clearBodies();
-        arenaRandom.seed(1434, 6431);
+        seedArenaRandom();
         Body* box = createBox(1, -1, 1, 0, 5, 0, 0, 1);
         state.ResumeTiming();
         benchmark::DoNotOptimize(shatterBody(*box, Vec3{0.3f, 5.8f, 0.1f}));

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A mod's text ends at its first zero byte, as here.
     std::string text(reinterpret_cast<const char*>(data), size);
     forgetUserFunctions();
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     // A script that ran must leave a world the physics keeps finite. One
     // step of a small world: a few hundred overlapping many-faced boxes take
     // seconds a step under the sanitizers, and the numbers that break the

@@ -8,12 +8,10 @@
 #include "arena/scene_commands.h"
 #include "arena/script_error_text.h"
 #include "arena/script_compiler.h"
-#include "audio/music_control.h"
 #include "physics/joint.h"
 #include "physics/world.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
-#include "shell/game_state.h"
 
 // The box and the log (stderr) say where the error is, as a compiler would.
 void showScriptErrorBox(const char* message) {
@@ -54,12 +52,6 @@ bool buildScriptWorld(const char* text) {
 bool buildScriptArena(const char* text) {
     shadowLength = scriptShadowLength;
     appendSceneCommands();
-    restartMusic(6);
-    resetBoutClock();
-    GameState = 0;
-    boutStartFrame = 0;
-    afterBoutCount = 0;
-    boutFrames = 0;
     return buildScriptWorld(text);
 }
 
@@ -67,7 +59,7 @@ bool buildScriptArena(const char* text) {
 // big, mostly untouched lists of the next arena would otherwise land on
 // pages the last one had touched, and the resident size would creep up
 // bout after bout toward the heap's high-water mark.
-void selectArena() {
+void selectArena(const int score[2]) {
     clearArenaWorld();
     returnFreeMemory();
     if (const char* text = arenaText()) {
@@ -75,6 +67,6 @@ void selectArena() {
         return;
     }
     buildDefaultRing(0);
-    addScoreCubes();
+    addScoreCubes(score);
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/window.h"
-#include "settings/settings.h"
 
 float aspectRatio = 1.0f;
 int deviceWidth = 0, deviceHeight = 0;
@@ -23,15 +22,12 @@ constexpr int maxBackBufferSide = 16384;
 
 }  // namespace
 
-bool createDevice() {
-    int width = appliedSettings.width, height = appliedSettings.height;
+bool createDevice(int width, int height) {
     // 0 x 0 is the default resolution: the desktop's size, which replaces
     // the requested one. A damaged record's negative or huge size takes the
     // same path instead of failing to open a buffer.
     if (width <= 0 || height <= 0 || width > maxBackBufferSide || height > maxBackBufferSide) {
         if (!desktopSize(&width, &height)) windowSize(&width, &height);
-        appliedSettings.width = width;
-        appliedSettings.height = height;
     }
     if (width <= 0 || height <= 0) return false;
     aspectRatio = static_cast<float>(width) / static_cast<float>(height);

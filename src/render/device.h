@@ -1,6 +1,6 @@
 #pragma once
-// The renderer's side of the device: the back buffer's size chosen from the
-// settings, the display-mode list the settings window offers, and the view
+// The renderer's side of the device: the back buffer's size, the
+// display-mode list the settings window offers, and the view
 // and projection transforms. Everything it draws with is the platform's
 // device interface (platform/render_device.h, platform/render_states.h).
 #include <cstdint>
@@ -21,15 +21,14 @@ struct Matrix4 {
 
 // Back-buffer width / height, fixed by createDevice.
 extern float aspectRatio;
-// The back-buffer size createDevice chose (the applied settings' size, or
-// the desktop's for 0 x 0).
+// The back-buffer size createDevice chose (the size asked for, or the
+// desktop's for 0 x 0).
 extern int deviceWidth, deviceHeight;
 
-// Opens the back buffer on the window the platform layer has open, with the
-// applied settings' size (0 x 0: the desktop size, which then replaces the
-// applied width and height), sets aspectRatio and the viewport. False when
-// no context exists.
-bool createDevice();
+// Opens the back buffer on the window the platform layer has open, at
+// width x height (0 x 0, or a size no buffer can have: the desktop's size),
+// sets aspectRatio and the viewport. False when no context exists.
+bool createDevice(int width, int height);
 
 // A window that follows its host's size: the back buffer, aspectRatio,
 // the projection and the viewport take the new size. False (nothing

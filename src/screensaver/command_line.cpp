@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "settings/detail_levels.h"
+
 namespace {
 
 // Which options a mode accepts.
@@ -241,7 +243,7 @@ struct Parser {
             options.sizeGiven = true;
             return true;
         case optDetail:
-            if (!number(name, value, 0, 3, n)) return false;
+            if (!number(name, value, 0, highestDetailLevel, n)) return false;
             options.detail = static_cast<int>(n);
             return true;
         case optMaxFps:

@@ -3,6 +3,7 @@
 #include "audio/effect_images.h"
 #include "audio/mixer.h"
 #include "audio/module_stream.h"
+#include "audio/music_control.h"
 #include "audio/music_render.h"
 #include "audio/sound_effects.h"
 #include "audio/xm_loader.h"
@@ -16,8 +17,8 @@ namespace {
 // The order positions the bout flow restarts the music at (its calls of
 // restartMusic): a bout's set-up and its decision. The tool runs without a
 // sound device, so it follows those moments itself.
-constexpr int boutSetUpOrder = 6;
-constexpr int boutDecidedOrder = 9;
+constexpr int boutSetUpOrder = static_cast<int>(SongPosition::BoutSetUp);
+constexpr int boutDecidedOrder = static_cast<int>(SongPosition::BoutDecided);
 constexpr int ticksPerSecond = 120;
 
 XmModule* trackModule = nullptr;
@@ -46,7 +47,7 @@ bool beginSoundtrack(FramesSoundtrack& track) {
 
 void soundtrackTick(FramesSoundtrack& track) {
     bool newBout = boutFrames < track.lastBoutFrames;
-    bool decided = GameState == 2 && track.lastGameState != 2 && !newBout;
+    bool decided = GameState == BoutPhase::Decided && track.lastGameState != BoutPhase::Decided && !newBout;
     if (newBout) track.musicOn = restartTrackMusic(boutSetUpOrder);
     else if (decided) track.musicOn = restartTrackMusic(boutDecidedOrder);
     track.lastGameState = GameState;

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "wrestler/bout_view.h"
+
 struct FramesSoundtrack {
     std::vector<std::int16_t> samples;  // stereo, 44,100 Hz
     std::int64_t ticks = 0;
-    int lastGameState = 0;
+    BoutPhase lastGameState = BoutPhase::Ceremony;
     int lastBoutFrames = 0;
     bool musicOn = false;
 };

@@ -6,6 +6,7 @@
 #include "render/device.h"
 #include "render/render_frame.h"
 #include "screensaver/fps_overlay.h"
+#include "shell/bout_frame.h"
 #include "shell/run_frame.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/process.h"
 #include "platform/window.h"
 #include "screensaver/host_frame.h"
+#include "settings/run_settings.h"
 #include "shell/startup.h"
 
 namespace {
@@ -77,15 +78,17 @@ void endOnSignal() {
 }
 
 StartupOptions startupOptionsFor(const Options& options, const WindowRequest& request) {
-    StartupOptions startup;
-    startup.seedGiven = options.seedGiven;
-    startup.seedClock = options.seed;
-    startup.detail = options.detail;
-    startup.sound = options.sound;
+    RunOverrides overrides;
+    overrides.detail = options.detail;
+    overrides.sound = options.sound;
     // Windows that follow their size draw at it from the first frame; full
     // screen keeps the stored display mode, fitted onto the display.
     if (request.kind == WindowKind::Desktop || request.kind == WindowKind::Foreign)
-        windowSize(&startup.width, &startup.height);
+        windowSize(&overrides.width, &overrides.height);
+    loadSettingsForRun(overrides);
+    StartupOptions startup = appliedStartupOptions();
+    startup.seedGiven = options.seedGiven;
+    startup.seedClock = options.seed;
     return startup;
 }
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/sound_switch.h"
 #include "physics/body.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "render/camera.h"
 #include "render/text_queue.h"
 #include "screensaver/simulation_run.h"
-#include "settings/settings.h"
 #include "shell/bout.h"
 #include "shell/bout_step.h"
 #include "shell/fpu.h"
@@ -93,8 +93,8 @@ BoutLog freshLog() { return BoutLog{0, -1, -1, 0, world.bodyCount}; }
 
 void watchTick(BoutLog& log) {
     log.ticks += 1;
-    if (GameState >= 1 && log.startTick < 0) log.startTick = log.ticks;
-    if (GameState == 2 && log.decidedTick < 0) log.decidedTick = log.ticks;
+    if (GameState != BoutPhase::Ceremony && log.startTick < 0) log.startTick = log.ticks;
+    if (GameState == BoutPhase::Decided && log.decidedTick < 0) log.decidedTick = log.ticks;
     if (world.bodyCount > log.maxBodies) log.maxBodies = world.bodyCount;
 }
 
@@ -134,7 +134,7 @@ const TickSteps simulationSteps = {
 
 int runSimulation(FILE* out, std::uint32_t seedClock, long long ticks) {
     // Nothing is played: the music restarts of every bout stay silent.
-    appliedSettings.soundEnabled = false;
+    setSoundOn(false);
     loadFpuControlWord();
     seedSessionRandomFromClock(seedClock);
     reserveScratchBodies();

@@ -78,7 +78,7 @@ int runCheckArenaTool(const Options& options) {
     }
     loadFpuControlWord();
     reserveScratchBodies();
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     scriptErrorReporter = keepScriptError;
     shadowLength = scriptShadowLength;
     bool ok = buildScriptWorld(arenaText());

@@ -9,7 +9,7 @@ struct Settings {
     std::int32_t height;
     std::int32_t bitsPerPixel;  // as the display-mode list reports it
     std::int32_t refreshRate;
-    std::int32_t detail;        // 0..3: 1, 2, 4, 12 lights; 0 also turns shadows off
+    std::int32_t detail;        // a row of detailLevels (settings/detail_levels.h)
     std::int32_t soundOn;       // 0 no sound, 1 sound
 };
 static_assert(sizeof(Settings) == 24, "the stored record is 24 bytes");
@@ -38,9 +38,6 @@ bool saveSettings();
 // Where the record is kept, for messages.
 std::string settingsPlace();
 void applySettings(const Settings& record);
-// The level 0..3 the saver draws with for a stored detail: the record is not
-// validated on load, so a value outside the table takes the nearest level.
-int appliedDetailLevel(std::int32_t detail);
 
 // The stored byte form: six little-endian 32-bit fields in record order.
 void encodeSettings(const Settings& record, unsigned char* bytes);

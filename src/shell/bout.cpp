@@ -24,8 +24,8 @@ bool partLoses(const Body& b, int part) {
 
 void endBout(Wrestler& loser, Wrestler& other, int part) {
     afterBoutCount = 0;
-    GameState = 2;
-    restartMusic(9);
+    GameState = BoutPhase::Decided;
+    restartMusic(SongPosition::BoutDecided);
     int winner = wrestlerIndex(&loser) < wrestlerIndex(&other) ? 1 : 0;
     score[winner] += 1;
     lastWinner = winner;
@@ -45,7 +45,7 @@ void boutStartTest(const Wrestler& w, const Wrestler& o) {
     bool ownDown = w.parts[handRight]->touchStep > f || w.parts[handLeft]->groundStep > f;
     bool otherDown = o.parts[handRight]->groundStep > f || o.parts[handLeft]->groundStep > f;
     if (ownDown && otherDown) {
-        GameState = 1;
+        GameState = BoutPhase::Fighting;
         boutStartFrame = boutFrames;
     }
 }
@@ -54,7 +54,7 @@ void boutLossTest(Wrestler& w, Wrestler& o) {
     // A fall in the first 50 steps after the start does not count.
     if (!(boutStartFrame < boutFrames - 50)) return;
     for (int i = 0; i < wrestlerPartCount; ++i) {
-        if (partLoses(*w.parts[i], i) && GameState == 1) endBout(w, o, i);
+        if (partLoses(*w.parts[i], i) && GameState == BoutPhase::Fighting) endBout(w, o, i);
     }
 }
 

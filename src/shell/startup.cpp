@@ -6,7 +6,7 @@
 #include "arena/script_compiler.h"
 #include "audio/music_control.h"
 #include "audio/sound_effects.h"
-#include "physics/debug_log.h"
+#include "audio/sound_switch.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "platform/clock.h"
@@ -15,7 +15,6 @@
 #include "render/device.h"
 #include "render/glyph_atlas.h"
 #include "render/material_textures.h"
-#include "settings/settings.h"
 #include "shell/bout.h"
 #include "shell/fpu.h"
 #include "shell/frame_clock.h"
@@ -29,34 +28,6 @@ namespace {
 std::atomic<bool> stopRequested{false};
 ThreadHandle gameThread;
 const TickSteps* gameSteps = &liveTickSteps;
-
-void applyRunOverrides(const StartupOptions& options) {
-    Settings run = appliedSettings.record;
-    if (options.detail >= 0) run.detail = options.detail;
-    if (options.width > 0 && options.height > 0) {
-        run.width = options.width;
-        run.height = options.height;
-    }
-    if (options.sound >= 0) run.soundOn = options.sound;
-    applySettings(run);
-}
-
-// A stored mode no display could show (a 1 x 1 back buffer, or 16384 x
-// 16384 that takes gigabytes and seconds to open) gives way to the default
-// resolution.
-void replaceUnshowableDisplayMode() {
-    int width = appliedSettings.width, height = appliedSettings.height;
-    if (width == 0 && height == 0) return;
-    DisplayModeBounds bounds = primaryDisplayModeBounds();
-    if (displayModeWithin(bounds, width, height)) return;
-    char line[192];
-    std::snprintf(line, sizeof line,
-                  "the stored display mode %dx%d is not within %dx%d to %dx%d: the default resolution is used", width,
-                  height, bounds.minWidth, bounds.minHeight, bounds.maxWidth, bounds.maxHeight);
-    std::fprintf(stderr, "kelvanto: %s\n", line);
-    logText(line);
-    appliedSettings.width = appliedSettings.height = 0;
-}
 
 std::int64_t liveTick(void*) { return currentTick(); }
 void liveRunFrame(void*, bool render) { runFrameWith(*gameSteps, render); }
@@ -92,13 +63,11 @@ void startGame(std::uint32_t seedClock) {
 void prepareStartup() { startBuiltInTextures(simulationRoundingMode()); }
 
 StartupResult runStartup(const StartupOptions& options) {
-    loadSettings();
-    applyRunOverrides(options);
-    // A size given for this run stands in for the stored mode.
-    if (options.width <= 0 || options.height <= 0) replaceUnshowableDisplayMode();
-    if (!createDevice()) return StartupResult::NoDevice;
+    frameDetail = options.detail;
+    setSoundOn(options.soundOn);
+    if (!createDevice(options.width, options.height)) return StartupResult::NoDevice;
     initSoundEffects();
-    startMusic(3);
+    startMusic(SongPosition::Opening);
     loadFpuControlWord();
     startGame(options.seedGiven ? options.seedClock : millisecondClock());
     loadFpuControlWord();

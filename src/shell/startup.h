@@ -3,12 +3,16 @@
 // window; and the game thread that runs the loop afterwards.
 #include <cstdint>
 
+#include "shell/bout_frame.h"
+
+// The run's choices as the settings applied them (with the run's own
+// overrides), and its seed.
 struct StartupOptions {
     bool seedGiven = false;
     std::uint32_t seedClock = 0;  // the millisecond reading the session seeds derive from
-    int detail = -1;              // 0..3 overrides the stored detail for this run
-    int width = 0, height = 0;    // non-zero: the back-buffer size for this run
-    int sound = -1;               // 0 silent, 1 sound on for this run; -1 keeps the stored choice
+    int width = 0, height = 0;    // the back buffer; 0 x 0 is the desktop's size
+    FrameDetail detail;
+    bool soundOn = true;
 };
 
 enum class StartupResult { Ok, NoDevice };
@@ -18,8 +22,7 @@ enum class StartupResult { Ok, NoDevice };
 // Optional: runStartup does all of it in order when this was not called.
 void prepareStartup();
 
-// Settings, device, sound, music, then startGame. Nothing after a failed
-// step has run.
+// Device, sound, music, then startGame. Nothing after a failed step has run.
 StartupResult runStartup(const StartupOptions& options);
 // One line for the user about a failed start-up.
 const char* startupFailureText(StartupResult result);

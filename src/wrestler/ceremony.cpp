@@ -1,6 +1,3 @@
-#include "audio/play_effect.h"
-#include "shell/bout.h"
-#include "shell/game_state.h"
 #include "wrestler/behaviour.h"
 #include "wrestler/control_frame.h"
 #include "wrestler/maths.h"
@@ -68,12 +65,12 @@ void ceremonyCrouch(ControlFrame& k) {
     k.wristAngle[0] = 0.0f;
     k.wristAngle[1] = 0.0f;
     float g = ((k.bits & bitFistsDown) || w.ceremonyTimer > 700) ? 1.0f : 0.0f;
-    if (GameState == 1) {
+    if (k.bout->phase == BoutPhase::Fighting) {
         w.armAction = 0;
         w.ceremonyTimer = 0;
         w.ceremony = 3;
     }
-    boutStartTest(w, *k.opp);
+    k.bout->rules.startTest(w, *k.opp);
     w.readiness += (g - w.readiness) * 0.16f;
     k.bits = 0;
     float r2 = w.readiness * w.readiness;
@@ -179,8 +176,8 @@ void ceremonyStep(ControlFrame& k) {
     }
 }
 
-void nod(Wrestler& x) {
+void nod(Wrestler& x, EffectSink sounds) {
     x.ceremonyTimer = 0;
     x.ceremony = 8;
-    playEffect(5, 1.0f, 0.75f, 2);
+    if (sounds) sounds(5, 1.0f, 0.75f, 2);
 }

@@ -1,8 +1,6 @@
 #include "wrestler/placement.h"
 
 #include "physics/ranmar.h"
-#include "shell/bout.h"
-#include "shell/game_state.h"
 #include "wrestler/body_plan.h"
 #include "wrestler/muscles.h"
 #include "wrestler/wrestler.h"
@@ -11,11 +9,6 @@ Wrestler wrestlers[maxWrestlers];
 int wrestlerCount = 0;
 
 void placeBoutWrestlers() {
-    if (gameOver) {
-        score[0] = 0;
-        score[1] = 0;
-    }
-    boutFrames = 0;
     // Facing each other across the centre, 30 apart give or take one, each
     // turned slightly (2π/1000) off the line.
     float ra = sessionRandom.next();
@@ -29,6 +22,5 @@ void placeBoutWrestlers() {
     wrestlerCount = 2;
     wrestlers[0].opponent = &wrestlers[1];
     wrestlers[1].opponent = &wrestlers[0];
-    boutRecord = BoutRecord{-1, {0, 0}, {0, 0}};
     musclesNewStep();
 }

@@ -143,11 +143,11 @@ TEST_F(ScriptTest, TurntoTiltsTowardAnUpwardDirection) {
 
 TEST_F(ScriptTest, SameGeneratorStateBuildsTheSameBoxes) {
     const char* script = "repeat(5){ addbox(1, random(0) * 20, 1, 0); }";
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     ASSERT_TRUE(build(script));
     Vec3 first[6];
     for (int i = 0; i < 6; ++i) first[i] = world.bodies[i].position;
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     ASSERT_TRUE(build(script));
     for (int i = 0; i < 6; ++i) EXPECT_TRUE(vecNear(world.bodies[i].position, first[i])) << i;
     EXPECT_FALSE(first[1].x == first[2].x);

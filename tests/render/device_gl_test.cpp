@@ -10,7 +10,6 @@
 #include "platform/gl/gl_device_state.h"
 #include "platform/window.h"
 #include "render/device.h"
-#include "settings/settings.h"
 
 namespace {
 
@@ -54,9 +53,7 @@ protected:
         if (windowIsOpen()) closeWindow();
         opened = openWindow(request, nullptr);
         if (!opened) return;
-        appliedSettings.width = frameW;
-        appliedSettings.height = frameH;
-        opened = createDevice();
+        opened = createDevice(frameW, frameH);
         createVertexBuffers();
         program = glCreateProgram();
         glAttachShader(program, compile(GL_VERTEX_SHADER, vertexSource));
@@ -185,22 +182,16 @@ TEST_F(DeviceOnContext, ZeroOrBrokenSizeTakesTheDesktopSize) {
         int w, h;
     };
     for (Size size : {Size{0, 0}, Size{640, 0}, Size{-640, 480}}) {
-        appliedSettings.width = size.w;
-        appliedSettings.height = size.h;
-        ASSERT_TRUE(createDevice());
+        ASSERT_TRUE(createDevice(size.w, size.h));
         EXPECT_EQ(deviceWidth, desktopW);
         EXPECT_EQ(deviceHeight, desktopH);
-        EXPECT_EQ(appliedSettings.width, desktopW);
-        EXPECT_EQ(appliedSettings.height, desktopH);
         EXPECT_FLOAT_EQ(aspectRatio, static_cast<float>(desktopW) / desktopH);
     }
     std::vector<std::uint32_t> pixels(static_cast<size_t>(deviceWidth) * deviceHeight);
     clearFrame(0x00405060u, 1.0f, 0);
     ASSERT_TRUE(readFrame(pixels.data()));
     EXPECT_EQ(pixels.back() & 0xffffff, 0x405060u);
-    appliedSettings.width = frameW;
-    appliedSettings.height = frameH;
-    ASSERT_TRUE(createDevice());
+    ASSERT_TRUE(createDevice(frameW, frameH));
     createVertexBuffers();
 }
 

@@ -14,7 +14,7 @@ class BoutRulesTest : public FigureTest {
 protected:
     // A bout that started at step 100, now at `now`, with nothing touching.
     void boutUnderWay(int now) {
-        GameState = 1;
+        GameState = BoutPhase::Fighting;
         boutStartFrame = 100;
         boutFrames = now;
         for (Wrestler* w : {&w0(), &w1()}) {
@@ -51,7 +51,7 @@ TEST_F(BoutRulesTest, OnlyForbiddenContactsAfterTheFirstFiftyStepsLose) {
         touchGround(b);
         if (c.outside) b.outsideStep = boutFrames - 1;
         boutLossTest(w0(), w1());
-        EXPECT_EQ(GameState, c.loses ? 2 : 1);
+        EXPECT_EQ(GameState, c.loses ? BoutPhase::Decided : BoutPhase::Fighting);
         EXPECT_EQ(score[1], c.loses ? 1 : 0);
         EXPECT_EQ(score[0], 0);
     }
@@ -66,7 +66,7 @@ TEST_F(BoutRulesTest, ALossScoresForTheOtherAndThrowsItsCube) {
     Body& hand = *w1().parts[partRightHand];
     touchGround(hand);
     boutLossTest(w1(), w0());
-    EXPECT_EQ(GameState, 2);
+    EXPECT_EQ(GameState, BoutPhase::Decided);
     EXPECT_EQ(afterBoutCount, 0);
     EXPECT_EQ(score[0], 3);
     EXPECT_EQ(score[1], 4);
@@ -87,7 +87,7 @@ TEST_F(BoutRulesTest, ALossScoresForTheOtherAndThrowsItsCube) {
 }
 
 TEST_F(BoutRulesTest, LossesOutsideABoutChangeNothing) {
-    for (int state : {0, 2}) {
+    for (BoutPhase state : {BoutPhase::Ceremony, BoutPhase::Decided}) {
         boutUnderWay(400);
         GameState = state;
         touchGround(*w0().parts[partChest]);
@@ -112,23 +112,23 @@ TEST_F(BoutRulesTest, StartNeedsAHandOfEachDownWithinTwentySteps) {
     };
     for (const Case& c : cases) {
         boutUnderWay(700);
-        GameState = 0;
+        GameState = BoutPhase::Ceremony;
         boutStartFrame = 3;
         w0().parts[partRightHand]->touchStep = boutFrames - c.ownRightTouch;
         w0().parts[partLeftHand]->groundStep = boutFrames - c.ownLeftGround;
         w1().parts[partRightHand]->groundStep = boutFrames - c.otherRightGround;
         w1().parts[partLeftHand]->groundStep = boutFrames - c.otherLeftGround;
         boutStartTest(w0(), w1());
-        EXPECT_EQ(GameState, c.starts ? 1 : 0);
+        EXPECT_EQ(GameState, c.starts ? BoutPhase::Fighting : BoutPhase::Ceremony);
         EXPECT_EQ(boutStartFrame, c.starts ? 700 : 3);
     }
     // The opponent's right hand counts only on the ground, not on anything.
     boutUnderWay(700);
-    GameState = 0;
+    GameState = BoutPhase::Ceremony;
     w0().parts[partRightHand]->touchStep = boutFrames;
     w1().parts[partRightHand]->touchStep = boutFrames;
     boutStartTest(w0(), w1());
-    EXPECT_EQ(GameState, 0);
+    EXPECT_EQ(GameState, BoutPhase::Ceremony);
 }
 
 TEST_F(BoutRulesTest, ThrownCubeCarriesTheWinnersMaterialAndAims) {

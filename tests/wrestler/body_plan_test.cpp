@@ -144,21 +144,3 @@ TEST_F(FigureTest, OneBoutSetUpDrawsFourteenValuesInOrder) {
     // Wrestler 1 faces wrestler 0.
     EXPECT_LT(row(p1.orientation, 2).z, -0.99f);
 }
-
-TEST_F(FigureTest, PlacementClearsScoresOnlyAfterADecidedGame) {
-    struct Case {
-        int over;
-        int expected0;
-    };
-    for (Case c : {Case{0, 3}, Case{1, 0}}) {
-        score[0] = 3;
-        score[1] = 5;
-        gameOver = c.over;
-        boutFrames = 77;
-        clearBodies();
-        world.jointCount = 0;
-        placeBoutWrestlers();
-        EXPECT_EQ(score[0], c.expected0);
-        EXPECT_EQ(boutFrames, 0);
-    }
-}

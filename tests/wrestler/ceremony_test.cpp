@@ -41,7 +41,7 @@ TEST_F(CeremonyTest, TransitionsOfEveryState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " timer " << c.timer);
-        GameState = c.gameState;
+        GameState = static_cast<BoutPhase>(c.gameState);
         w1().ceremony = c.oppState;
         w1().ceremonyTimer = c.oppTimer;
         ControlFrame k = run(c.state, c.timer);
@@ -77,7 +77,7 @@ TEST_F(CeremonyTest, SquatWaitsWhileSteppingAndChecksTheStance) {
 }
 
 TEST_F(CeremonyTest, CrouchBringsTheFistsDownWithReadiness) {
-    GameState = 0;
+    GameState = BoutPhase::Ceremony;
     w0().readiness = 0.0f;
     ControlFrame k = run(2, 45);
     EXPECT_NEAR(w0().readiness, 0.16f, 1e-6f);  // bit 8 was set
@@ -92,10 +92,27 @@ TEST_F(CeremonyTest, CrouchBringsTheFistsDownWithReadiness) {
     EXPECT_LT(k.reachDirection[0].x, 0.0f);
 }
 
-TEST_F(CeremonyTest, NodEntersStateEight) {
+// The nod's sound leaves through the sink it is given: sample 5 at its own
+// pitch and three quarters of its level, on handle 2 so that a new nod
+// cuts the last one short.
+TEST_F(CeremonyTest, NodEntersStateEightWithItsSound) {
+    static int heard, heardSample, heardHandle;
+    static float heardPitch, heardVolume;
+    heard = 0;
     w1().ceremony = 5;
     w1().ceremonyTimer = 300;
-    nod(w1());
+    nod(w1(), [](int sample, float pitch, float volume, int handle) {
+        ++heard;
+        heardSample = sample;
+        heardPitch = pitch;
+        heardVolume = volume;
+        heardHandle = handle;
+    });
     EXPECT_EQ(w1().ceremony, 8);
     EXPECT_EQ(w1().ceremonyTimer, 0);
+    ASSERT_EQ(heard, 1);
+    EXPECT_EQ(heardSample, 5);
+    EXPECT_EQ(heardPitch, 1.0f);
+    EXPECT_EQ(heardVolume, 0.75f);
+    EXPECT_EQ(heardHandle, 2);
 }

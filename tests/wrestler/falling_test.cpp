@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(FallingTest, LowHeadKnocksDownAndAStandingWinnerNods) {
-    GameState = 2;
+    GameState = BoutPhase::Decided;
     w1().ceremony = 5;
     w1().balanceError = Vec3{0.5f, 0.0f, 0.5f};
     boutRecord = BoutRecord{-1, {0, 0}, {0, 0}};
@@ -63,7 +63,7 @@ TEST_F(FallingTest, NoNodUnlessTheOtherStandsQuietlyAfterTheBout) {
     const Case cases[] = {{1, 5, 0.0f}, {2, 0, 0.0f}, {2, 5, 1.5f}};
     for (Case c : cases) {
         w0().gait = gaitStanding;
-        GameState = c.state;
+        GameState = static_cast<BoutPhase>(c.state);
         w1().ceremony = c.ceremony;
         w1().balanceError = Vec3{c.balance, 0.0f, 0.0f};
         ControlFrame k = frameFor(w0());

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "settings/detail_levels.h"
+
 namespace {
 
 // The parameter as a whole decimal number in [low, high], or -1 (absent or
@@ -19,7 +21,7 @@ EM_JS(double, urlNumber, (const char* name, double low, double high), {
 
 PageOptions readPageOptions() {
     PageOptions options;
-    options.detail = static_cast<int>(urlNumber("detail", 0, 3));
+    options.detail = static_cast<int>(urlNumber("detail", 0, highestDetailLevel));
     options.sound = static_cast<int>(urlNumber("sound", 0, 1));
     double seed = urlNumber("seed", 0, 4294967295.0);
     if (seed >= 0) {

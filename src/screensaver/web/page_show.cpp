@@ -12,8 +12,9 @@
 #include "render/render_frame.h"
 #include "screensaver/host_frame.h"
 #include "screensaver/web/page_options.h"
-#include "settings/settings.h"
+#include "settings/run_settings.h"
 #include "shell/bout.h"
+#include "shell/bout_frame.h"
 #include "shell/frame_clock.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
@@ -102,13 +103,15 @@ bool startShow() {
     show.generator = nullptr;
     generatedTextureImages = show.images;  // the start-up takes these instead of generating them again
     PageOptions page = readPageOptions();
-    StartupOptions startup;
+    RunOverrides overrides;
+    overrides.detail = page.detail;
+    // The display mode is the window's size.
+    windowSize(&overrides.width, &overrides.height);
+    overrides.sound = page.sound;
+    loadSettingsForRun(overrides);
+    StartupOptions startup = appliedStartupOptions();
     startup.seedGiven = page.seedGiven;
     startup.seedClock = page.seed;
-    startup.detail = page.detail;
-    // The display mode is the window's size.
-    windowSize(&startup.width, &startup.height);
-    startup.sound = page.sound;
     StartupResult started = runStartup(startup);
     if (started != StartupResult::Ok) {
         reportFailure(startupFailureText(started));
@@ -134,9 +137,7 @@ void followWindowSize() {
     int width = 0, height = 0;
     windowSize(&width, &height);
     if (width <= 0 || height <= 0 || (width == deviceWidth && height == deviceHeight)) return;
-    appliedSettings.width = width;
-    appliedSettings.height = height;
-    if (!createDevice()) return;
+    if (!createDevice(width, height)) return;
     setProjection();
     if (show.stage == Stage::Held) renderFrame();
 }

@@ -30,6 +30,7 @@ var Module = {
     $("progress-bar").style.width = (100 * done / total).toFixed(1) + "%";
   },
   onShowStarted() {
+    fillDetailLevels();
     const stored = Module.ccall("kvStoredChoices", "number", [], []);
     page.stored = {detail: stored >> 1, sound: stored & 1};
     page.arena = arena.inUse();
@@ -137,6 +138,24 @@ function setModResult(text, isError) {
   $("mod-result").textContent = text;
 }
 
+// One choice per row of the saver's detail table.
+function fillDetailLevels() {
+  const fieldset = $("detail");
+  for (let level = 0; ; ++level) {
+    const text = Module.ccall("kvDetailLabel", "string", ["number"], [level]);
+    if (!text) break;
+    const label = document.createElement("label");
+    const input = document.createElement("input");
+    input.type = "radio";
+    input.name = "detail";
+    input.value = String(level);
+    const span = document.createElement("span");
+    span.textContent = text;
+    label.append(input, span);
+    fieldset.append(label);
+  }
+}
+
 function openSettings() {
   const stored = Module.ccall("kvStoredChoices", "number", [], []);
   page.stored = {detail: stored >> 1, sound: stored & 1};
@@ -235,6 +254,7 @@ function loadModule() {
       "opened from a file load its WebAssembly. In the project, run scripts/build-web.sh, then " +
       "scripts/serve-web.sh, and open http://localhost:8000/ (or put build-web/site on any web host).";
     show("progress", false);
+    show("buttons", false);
     return;
   }
   // Installable where it is served (a file: page may not read its manifest).
