@@ -54,9 +54,11 @@ sleep "$seconds"
 t1=$(date +%s.%N); c1=$(cpu_ticks); switches > "$work/switches1"
 kill -0 "$saver" 2> /dev/null || { echo "bench-idle: the saver ended during the measurement" >&2; exit 1; }
 # The main thread's id is the process's; the game thread is the busiest of
-# the others.
+# the others. The music thread starts anew when the music jumps (a bout's
+# end): one started during the measurement counts from its start.
 awk -v t0="$t0" -v t1="$t1" -v main="$saver" 'NR == FNR { before[$1] = $3; next }
-  ($1 in before) { printf "wake-ups: %-16s %7.1f a second\n", ($1 == main ? "main" : $2 "/" $1), ($3 - before[$1]) / (t1 - t0) }' \
+  { printf "wake-ups: %-16s %7.1f a second%s\n", ($1 == main ? "main" : $2 "/" $1), ($3 - before[$1]) / (t1 - t0),
+      ($1 in before ? "" : " (started during the measurement)") }' \
   "$work/switches0" "$work/switches1"
 awk -v extra="${*:+, $*}" -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$hz" 'BEGIN {
   printf "idle: %.3f CPU seconds per second of show (160x90 window, llvmpipe, LP_NUM_THREADS=0, %.0f s%s)\n",

@@ -12,3 +12,7 @@ std::string stateDirectory();
 // Creates the directory and its missing parents, private to the user;
 // true when it exists afterwards.
 bool makeDirectories(const std::string& path);
+// The example arena mods installed with the program (share/kelvanto/mods
+// beside its bin/ folder; mods\ beside the program on Windows), or empty
+// when there are none.
+std::string exampleModsDirectory();

@@ -48,9 +48,12 @@ void buildMaterialTexturesFrom(std::uint32_t* const* images, int imageCount) {
     }
 }
 
+// The device keeps its own copy of every texture, so the images go once
+// they are uploaded: six megabytes the show would never read again.
 void buildMaterialTextures() {
-    // The images stay for the process, unstamped, for --dump-textures.
     if (generatedTextureImages == nullptr) generatedTextureImages = generateBuiltInTextures();
     if (generatedTextureImages == nullptr) return;
     buildMaterialTexturesFrom(generatedTextureImages, textureImageCount);
+    releaseTextureImages(generatedTextureImages, textureImageCount);
+    generatedTextureImages = nullptr;
 }

@@ -10,7 +10,9 @@ constexpr int materialSlotCount = 256;
 
 extern TextureHandle materialTextures[materialSlotCount];
 // The generated images as the texture machine left them (before any
-// label), kept once buildMaterialTextures has run; null before.
+// label): a caller that made them already (the page, a program at a time)
+// sets them here; buildMaterialTextures uploads them, then releases them
+// and sets this back to null.
 extern std::uint32_t** generatedTextureImages;
 
 inline TextureHandle normalMapOf(int material) { return materialTextures[2 * material]; }

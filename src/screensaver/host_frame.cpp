@@ -5,15 +5,20 @@
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/render_frame.h"
+#include "screensaver/corner_text.h"
 #include "screensaver/fps_overlay.h"
 #include "shell/bout_frame.h"
 #include "shell/run_frame.h"
+#include "shell/startup.h"
 
 namespace {
 
 HostFrameOptions frameOptions;
 TickSteps steps;
 FramePacer pacer;
+std::string notice;
+constexpr std::uint32_t noticeColour = 0xFFFFD080u;
+constexpr int noticeLines = 3;
 
 // A host resizes its window whenever it likes; the next frame is drawn at
 // the new size, so the picture always fills the window undistorted.
@@ -26,25 +31,31 @@ void followWindow() {
 void drawAndPresent() {
     if (frameOptions.followWindowSize) followWindow();
     drawFrame(currentFrameLighting());
-    if (frameOptions.fps) drawFpsOverlay(pacer.lastFrameMs);
+    if (!notice.empty()) drawCornerText(notice.c_str(), Corner::BottomLeft, noticeLines, noticeColour);
+    if (frameOptions.fps) drawFpsOverlay(millisecondClock());
     presentFrame();
     wakeEventPump();  // the input that came with this frame is looked at now
 }
 
 void presentHostFrame() {
-    if (!takeFrame(pacer, frameOptions.clock())) return;
+    if (!takeFrame(pacer, frameOptions.tick())) return;
     frameOptions.showFrame();
 }
+
+std::int64_t nextDrawnTick(std::int64_t tick) { return nextFrameTick(pacer, tick); }
 
 }  // namespace
 
 const TickSteps* hostTickSteps(const HostFrameOptions& options) {
     frameOptions = options;
-    if (!frameOptions.clock) frameOptions.clock = millisecondClock;
+    if (!frameOptions.tick) frameOptions.tick = gameThreadTick;
     if (!frameOptions.showFrame) frameOptions.showFrame = drawAndPresent;
     pacer = FramePacer{};
     pacer.rate = drawingRate(options.refreshRate, options.maxFps);
     steps = liveTickSteps;
     steps.renderFrame = presentHostFrame;
+    steps.nextDrawnTick = nextDrawnTick;
     return &steps;
 }
+
+void setHostNotice(const std::string& text) { notice = text; }

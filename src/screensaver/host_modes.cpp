@@ -11,11 +11,12 @@
 #include "platform/clock.h"
 #include "platform/end_signals.h"
 #include "platform/events.h"
-#include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/window.h"
 #include "screensaver/host_frame.h"
 #include "settings/run_settings.h"
+#include "settings/settings.h"
+#include "settings/settings_window.h"
 #include "shell/startup.h"
 
 namespace {
@@ -60,22 +61,26 @@ EndRule endRuleFor(RunMode mode) {
 }
 
 // Nobody answers a dialog inside a host's window: the error goes to
-// stderr and the log, and the bout goes on in an empty world.
+// stderr and the log, and shows in a corner of the empty world, so the
+// user sees why there is no arena.
 void reportScriptErrorUnattended(const char* message) {
-    std::string line = std::string("Error in MOD file ") + escapeControlBytes(arenaModPath()) + ": " + message;
-    std::fprintf(stderr, "kelvanto: %s\n", line.c_str());
-    logText(line.c_str());
-}
-
-void showScriptErrorNamingTheFile(const char* message) {
-    std::string text = std::string("In ") + arenaModPath() + ":\n" + message;
-    showMessageBox("Error in MOD file", text.c_str());
+    std::string described = describeScriptError(arenaModPath(), message);
+    std::string place = described.substr(0, described.find('\n'));
+    std::fprintf(stderr, "kelvanto: Error in MOD file: %s\n", described.c_str());
+    logText(("Error in MOD file: " + place).c_str());
+    setHostNotice(place);
 }
 
 void endOnSignal() {
     requestEventLoopEnd();
     wakeSleepers();
 }
+
+// Whether the stored display mode is one the display lists, exactly as the
+// settings window finds it. When it is not (the first run's 640 x 480,
+// a monitor changed since), the window shows "DEFAULT RESOLUTION ***" as
+// the choice, so the saver takes the desktop's size as that row does.
+bool storedModeListed() { return preselectedResolutionRow(listDisplayModeRows(), appliedSettings) != 0; }
 
 StartupOptions startupOptionsFor(const Options& options, const WindowRequest& request) {
     RunOverrides overrides;
@@ -89,6 +94,7 @@ StartupOptions startupOptionsFor(const Options& options, const WindowRequest& re
     StartupOptions startup = appliedStartupOptions();
     startup.seedGiven = options.seedGiven;
     startup.seedClock = options.seed;
+    if (request.kind == WindowKind::FullScreen && !storedModeListed()) startup.width = startup.height = 0;
     return startup;
 }
 
@@ -113,7 +119,9 @@ int runHostMode(const Options& options) {
     WindowRequest request = windowRequestFor(options);
     if (int status = checkForeignWindow(request)) return status;
     bool unattended = endRuleFor(options.mode) == EndRule::HostOnly;
-    scriptErrorReporter = unattended ? reportScriptErrorUnattended : showScriptErrorNamingTheFile;
+    // A box where someone can answer it: the compiler's message, the line
+    // and a caret, also on stderr.
+    scriptErrorReporter = unattended ? reportScriptErrorUnattended : showScriptErrorBox;
     prepareStartup();  // the textures are made while the window opens
     const char* error = nullptr;
     bool opened = openWindow(request, &error);

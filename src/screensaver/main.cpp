@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/end_signals.h"
 #include "platform/process.h"
+#include "platform/settings_dialog.h"
 #include "screensaver/command_line.h"
 #include "screensaver/host_modes.h"
 #include "screensaver/mod_option.h"
@@ -17,7 +19,13 @@
 
 namespace {
 
+// How long the settings window may take to close on a signal before the
+// process is ended for it.
+constexpr int configureSignalGraceMs = 250;
+
 int runConfigure(const Options& options) {
+    // Before the toolkit starts any thread of its own.
+    watchEndSignals(requestSettingsDialogEnd, configureSignalGraceMs);
     setSettingsDialogOwner(options.ownerWindow);
     loadSettings();
     int outcome = runSettingsWindow(settingsWindowTitle);
@@ -66,5 +74,9 @@ int main(int argc, char** argv) {
     // The Windows host opens a saver's settings by starting it bare.
     if (argc <= 1 && options.mode == RunMode::Saver && bareStartOpensSettings()) options.mode = RunMode::Configure;
     if (!applyArenaModChoice(options)) return 2;
-    return dispatch(options);
+    int status = dispatch(options);
+    // A run a host ended with a signal ends by that signal, once all is
+    // cleaned up.
+    endByReceivedSignal();
+    return status;
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "arena/arena_mod.h"
+#include "arena/arena_mod_check.h"
+#include "platform/paths.h"
 #include "platform/settings_dialog.h"
 
 namespace {
@@ -30,13 +32,10 @@ int runSettingsWindow(const char* title) {
     if (!settingsDialogAvailable()) return 0;
     listedModes = listDisplayModeRows();
     SettingsWindowContent content = makeSettingsWindowContent(listedModes, appliedSettings, storedArenaModPath());
-    // A chosen file counts once an arena text is loaded (by this load or an
-    // earlier one).
-    auto readMod = [](const std::string& path) {
-        loadArenaMod(path.c_str());
-        return arenaText() != nullptr;
-    };
-    SettingsDialogResult result = showSettingsDialog(title, content, readMod, storeChoice);
+    content.exampleMods = exampleModsDirectory();
+    // A chosen file is built once first: one that cannot build is refused
+    // with its error, and never stored to fail at every bout.
+    SettingsDialogResult result = showSettingsDialog(title, content, arenaModFileBuilds, storeChoice);
     switch (result.outcome) {
     case SettingsDialogOutcome::Unavailable:
         return 0;

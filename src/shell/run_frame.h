@@ -1,5 +1,7 @@
 #pragma once
 // One tick of the game, and the rule that sets up the next bout.
+#include <cstdint>
+
 #include "wrestler/bout_view.h"
 
 // The subsystem calls of a tick, in a table so the order can be checked
@@ -12,6 +14,9 @@ struct TickSteps {
     void (*startNextBout)();
     void (*renderFrame)();
     int (*wrestlerStillFrames)(int index);
+    // The first tick at or after the given one whose frame renderFrame will
+    // draw (a host that draws fewer frames than ticks); null: every one.
+    std::int64_t (*nextDrawnTick)(std::int64_t tick) = nullptr;
 };
 
 extern const TickSteps liveTickSteps;

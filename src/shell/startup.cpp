@@ -36,14 +36,18 @@ void liveWait(void*, std::int64_t tick) { sleepUnlessWoken(millisecondsUntilTick
 // The game thread owns no window, so nothing ever waits in its queue; the
 // window's events are pumped by the thread that opened it.
 void livePump(void*) {}
+std::int64_t liveNextDrawn(void*, std::int64_t tick) { return gameSteps->nextDrawnTick(tick); }
+
+FrameLoop gameLoop;
 
 void gameThreadMain(void*) {
     acquireContext();
     loadFpuControlWord();
     LoopHooks hooks{nullptr, liveTick, liveRunFrame, liveWait, livePump};
-    FrameLoop loop;
-    beginFrameLoop(loop, hooks);
-    while (!stopRequested.load(std::memory_order_relaxed)) frameLoopPass(loop, hooks);
+    if (gameSteps->nextDrawnTick) hooks.nextDrawnTick = liveNextDrawn;
+    gameLoop = FrameLoop{};
+    beginFrameLoop(gameLoop, hooks);
+    while (!stopRequested.load(std::memory_order_relaxed)) frameLoopPass(gameLoop, hooks);
     releaseContext();
 }
 
@@ -59,6 +63,8 @@ void startGame(std::uint32_t seedClock) {
     resetBoutClock();
     startNextBout();  // the first bout, before the game thread exists
 }
+
+std::int64_t gameThreadTick() { return gameLoop.lastTick; }
 
 void prepareStartup() { startBuiltInTextures(simulationRoundingMode()); }
 

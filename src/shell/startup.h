@@ -36,6 +36,9 @@ void startGame(std::uint32_t seedClock);
 // its own frame presentation in place of renderFrame.
 struct TickSteps;
 bool startGameThread(const TickSteps* steps = nullptr);
+// The tick the game thread simulated last (or is simulating now): read
+// from the game thread itself, by the tick's own steps.
+std::int64_t gameThreadTick();
 // Asks the game thread to stop after its current pass and waits for it;
 // the context comes back to the calling thread.
 void stopGameThread();

@@ -70,7 +70,7 @@ if grep -q planted /tmp/err; then cat /tmp/err; fail "the planted mod path was r
 
 # A script error in a mod given on the command line goes to stderr only.
 run_until "Error in MOD file" --mod /tmp/mods/bad.kvd
-grep -q "Error in MOD file /tmp/mods/bad.kvd" /tmp/err || { cat /tmp/err; fail "no script error"; }
+grep -q "Error in MOD file: /tmp/mods/bad.kvd" /tmp/err || { cat /tmp/err; fail "no script error"; }
 [ "$(cat /tmp/precious)" = precious ] || fail "the log's planted link was followed"
 after=$(find /tmp/.config /tmp/.local /tmp/mods -printf '%p %s\n' | sort)
 [ "$before" = "$after" ] || { diff <(echo "$before") <(echo "$after") || true; fail "files changed under /tmp"; }

@@ -46,7 +46,7 @@ kill "$preview" 2> /dev/null || true
 echo close >&3
 exec 3>&-
 wine reg delete 'HKCU\Software\Drelix\Kelvanto' /v modfile /f > /dev/null 2>&1 || true
-grep -q "Error in MOD file C:.users.Public.José ß 漢.fehler ß.kvd" "$log" 2> /dev/null ||
+grep -q "Error in MOD file: C:.users.Public.José ß 漢.fehler ß.kvd" "$log" 2> /dev/null ||
   fail "the stored mod was not read: $(cat "$log" 2> /dev/null) $(cat "$work/preview")"
 rm -rf "$unix"
 echo ok

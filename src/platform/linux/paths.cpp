@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -58,4 +60,13 @@ bool makeDirectories(const std::string& path) {
     }
     struct stat info{};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string exampleModsDirectory() {
+    std::error_code error;
+    // Relative to the binary, so any install prefix finds its own.
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    std::filesystem::path mods = program.parent_path().parent_path() / "share" / "kelvanto" / "mods";
+    return std::filesystem::is_directory(mods, error) ? mods.string() : std::string();
 }

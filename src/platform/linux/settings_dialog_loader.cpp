@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -25,6 +26,8 @@ struct ModuleState {
 };
 
 ModuleState loaded;
+// For an end request from the signal watcher's thread.
+std::atomic<const SettingsDialogModule*> loadedModule{nullptr};
 
 std::string binaryDirectory() {
     char path[PATH_MAX];
@@ -47,7 +50,11 @@ const SettingsDialogModule* loadModule() {
             continue;
         }
         auto entry = reinterpret_cast<const SettingsDialogModule* (*)()>(dlsym(handle, KELVANTO_SETTINGS_MODULE_ENTRY));
-        if (entry && entry()) return loaded.module = entry();
+        if (entry && entry()) {
+            loaded.module = entry();
+            loadedModule.store(loaded.module);
+            return loaded.module;
+        }
         loaded.error += (loaded.error.empty() ? "" : "; ") + candidate + ": no settings window in it";
         dlclose(handle);
     }
@@ -66,8 +73,12 @@ bool settingsDialogAvailable() {
     return available;
 }
 
-SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
-                                        bool (*readMod)(const std::string& path), SettingsSaver save) {
+void requestSettingsDialogEnd() {
+    if (const SettingsDialogModule* module = loadedModule.load()) module->requestEnd();
+}
+
+SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod,
+                                        SettingsSaver save) {
     if (const SettingsDialogModule* module = loadModule()) {
         endOnLostDisplay();
         return module->show(title, content, readMod, save);

@@ -51,3 +51,14 @@ std::string settingsDirectory() {
 std::string stateDirectory() { return settingsDirectory(); }
 
 bool makeDirectories(const std::string& path) { return makeWideDirectories(wideFromUtf8(path)); }
+
+std::string exampleModsDirectory() {
+    wchar_t program[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return {};
+    std::string path = utf8FromWide(program);
+    size_t cut = path.find_last_of("\\/");
+    if (cut == std::string::npos) return {};
+    std::string mods = path.substr(0, cut) + "\\mods";
+    return isDirectory(wideFromUtf8(mods)) ? mods : std::string();
+}

@@ -7,9 +7,11 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <atomic>
 #include <cwchar>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/win32/utf8.h"
 #include "platform/win32/window_state.h"
@@ -29,13 +31,15 @@ struct Dialog {
     HWND window = nullptr;
     HWND resolutionList = nullptr, detailList = nullptr, soundList = nullptr, arenaLabel = nullptr, status = nullptr;
     HBRUSH background = nullptr;
-    bool (*readMod)(const std::string&) = nullptr;
+    ReadArenaMod readMod = nullptr;
     SettingsSaver save = nullptr;
+    std::string arenaMod;  // the mod in use when the window opened
     SettingsDialogResult result{SettingsDialogOutcome::Closed, -1, -1, -1, false, {}};
     bool finished = false;
 };
 
 Dialog* active = nullptr;  // the one window open; its procedure has no other way in
+std::atomic<HWND> openSettingsWindow{nullptr};  // for an end request from another thread
 
 std::wstring widen(const std::string& text) {
     std::vector<wchar_t> wide(text.size() + 1);
@@ -91,11 +95,29 @@ void trySave(Dialog& d) {
     SetWindowTextW(d.status, widen(failure).c_str());
 }
 
-void chooseMod(Dialog& d) {
-    wchar_t file[MAX_PATH] = {};
+bool isFolder(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The folder of the mod in use, else the installed examples, else here.
+std::wstring chooserFolder(const Dialog& d) {
+    size_t cut = d.arenaMod.find_last_of("\\/");
+    if (cut != std::string::npos) {
+        std::wstring folder = wideFromUtf8(d.arenaMod.substr(0, cut));
+        if (!folder.empty() && isFolder(folder)) return folder;
+    }
+    std::string examples = exampleModsDirectory();
+    if (!examples.empty()) return wideFromUtf8(examples);
     wchar_t directory[MAX_PATH];
     DWORD n = GetCurrentDirectoryW(MAX_PATH, directory);
-    if (n > 0 && n + 6 < MAX_PATH) std::swprintf(file, MAX_PATH, L"%ls\\*.kvd", directory);
+    return n > 0 && n < MAX_PATH ? directory : L".";
+}
+
+void chooseMod(Dialog& d) {
+    wchar_t file[MAX_PATH] = {};
+    std::wstring folder = chooserFolder(d);
+    if (folder.size() + 7 < MAX_PATH) std::swprintf(file, MAX_PATH, L"%ls\\*.kvd", folder.c_str());
     OPENFILENAMEW open = {};
     open.lStructSize = sizeof open;
     open.hwndOwner = d.window;
@@ -112,9 +134,11 @@ void chooseMod(Dialog& d) {
     open.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetOpenFileNameW(&open)) return;
     std::string path = utf8FromWide(file);
-    if (path.empty() || !d.readMod || !d.readMod(path)) {
-        std::wstring text = widen(unreadableModText) + L"\n" + std::wstring(file);
-        MessageBoxW(d.window, text.c_str(), L"Kelvanto Dreams", MB_OK | MB_ICONERROR);
+    std::string problem;
+    if (path.empty() || !d.readMod || !d.readMod(path, &problem)) {
+        std::wstring text = problem.empty() ? widen(unreadableModText) + L"\n" + std::wstring(file)
+                                            : widen(problem) + L"\n\nThe arena is unchanged.";
+        MessageBoxW(d.window, text.c_str(), L"Error in MOD file", MB_OK | MB_ICONERROR);
         return;
     }
     d.result.arenaChanged = true;
@@ -256,8 +280,13 @@ void runLoop(Dialog& d) {
 
 bool settingsDialogAvailable() { return true; }
 
-SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
-                                        bool (*readMod)(const std::string& path), SettingsSaver save) {
+void requestSettingsDialogEnd() {
+    HWND window = openSettingsWindow.load();
+    if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
+SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod,
+                                        SettingsSaver save) {
     const SettingsDialogResult unavailable{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
     static HBRUSH background = CreateSolidBrush(backgroundColour);
     if (!registerClass(background)) return unavailable;
@@ -265,6 +294,7 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     d.background = background;
     d.readMod = readMod;
     d.save = save;
+    d.arenaMod = content.arenaMod;
     active = &d;
     HWND owner = reinterpret_cast<HWND>(static_cast<UINT_PTR>(settingsDialogOwner()));
     if (!createWindow(d, title, owner)) {
@@ -277,7 +307,9 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     ShowWindow(d.window, SW_SHOWNORMAL);
     UpdateWindow(d.window);
     SetFocus(d.resolutionList);
+    openSettingsWindow.store(d.window);
     runLoop(d);
+    openSettingsWindow.store(nullptr);
     // The owner comes back before this window goes, so it gets the focus.
     if (owner) EnableWindow(owner, TRUE);
     if (d.window) DestroyWindow(d.window);

@@ -63,7 +63,7 @@ std::int64_t pageTick(void*) { return currentTick(); }
 // A rendered tick whose frame is left out is still a rendered tick for the
 // game; the canvas keeps showing the last frame drawn.
 void pageRenderFrame() {
-    if (takeFrame(show.pacer, millisecondClock())) renderFrame();
+    if (takeFrame(show.pacer, show.loop.lastTick)) renderFrame();
 }
 void pageRunFrame(void*, bool render) {
     runFrameWith(show.steps, render);
@@ -102,6 +102,7 @@ bool startShow() {
     destroyTextureGenerator(show.generator);
     show.generator = nullptr;
     generatedTextureImages = show.images;  // the start-up takes these instead of generating them again
+    show.images = nullptr;                 // and releases them once they are textures
     PageOptions page = readPageOptions();
     RunOverrides overrides;
     overrides.detail = page.detail;
