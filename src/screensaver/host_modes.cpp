@@ -132,6 +132,7 @@ int runHostMode(const Options& options) {
     }
     if (!opened) {
         std::fprintf(stderr, "kelvanto: %s\n", error);
+        awaitPreparation();
         return 1;
     }
     StartupResult started = runStartup(startupOptionsFor(options, request));

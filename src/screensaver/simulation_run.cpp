@@ -37,12 +37,12 @@ struct RunTotals {
     double decidedTickSum;
 };
 
-// Shattering is the one event that plays effect 1; the simulation plays
-// nothing and counts those calls instead.
+// Shattering is the one event that plays EffectSound::Shatter; the
+// simulation plays nothing and counts those calls instead.
 int shatterCount = 0;
 
 void countShatters(int sample, float, float, int) {
-    if (sample == 1) ++shatterCount;
+    if (sample == static_cast<int>(EffectSound::Shatter)) ++shatterCount;
 }
 
 int shatteredBodies() { return shatterCount; }

@@ -201,6 +201,11 @@ bool openWindow(const WindowRequest& request, const char** error) {
     // The host ends a saver with a signal; the saver's own handling of
     // them must see them, not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL opens an input method, and Xlib's parses the locale's whole table
+    // of compose sequences for it (several milliseconds of every start);
+    // nothing here reads typed text, only keys. A table the user names is
+    // still read.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = fail("cannot start video");
         return false;
