@@ -1,7 +1,9 @@
 #include "shell/startup.h"
 
 #include <atomic>
+#include <cstdio>
 
+#include "arena/script_compiler.h"
 #include "audio/music_control.h"
 #include "audio/sound_effects.h"
 #include "audio/sound_switch.h"
@@ -135,6 +137,7 @@ const char* startupFailureText(StartupResult result) {
 bool startGameThread(const TickSteps* steps) {
     gameSteps = steps ? steps : &liveTickSteps;
     stopRequested = false;
+    stopScriptRuns(false);
     rearmSleepers();
     releaseContext();
     if (startThread(gameThreadMain, nullptr, gameThreadStackBytes, true, &gameThread)) return true;
@@ -144,6 +147,8 @@ bool startGameThread(const TickSteps* steps) {
 
 void stopGameThread() {
     stopRequested = true;
+    // A bout's arena may be being built: it is abandoned, not waited for.
+    stopScriptRuns(true);
     wakeSleepers();
     joinThread(gameThread);
     acquireContext();

@@ -13,6 +13,8 @@
 #include <X11/Xlib.h>
 #endif
 
+#include "platform/linux/lost_display.h"
+
 namespace {
 
 struct WindowState {
@@ -104,20 +106,9 @@ int onXError(Display* display, XErrorEvent* event) {
     return 0;
 }
 
-// The display itself going away (the session ended, the server died):
-// nothing is left to draw on. Ending at once, without running exit-time
-// clean-up, keeps the threads still drawing from tripping over the freed
-// connection.
-int onXIOError(Display*) {
-    static const char line[] = "kelvanto: the display went away\n";
-    ssize_t written = write(2, line, sizeof line - 1);
-    (void)written;
-    _exit(1);
-}
-
 void installXErrorHandler() {
     XSetErrorHandler(onXError);
-    XSetIOErrorHandler(onXIOError);
+    endOnLostDisplay();
 }
 
 // SDL places a window on a screen by its position, and every screen of a
@@ -144,6 +135,11 @@ void showOnScreenOf(std::uint64_t window) {
 #endif
 
 }  // namespace
+
+bool canLookUpWindows() {
+    const char* display = std::getenv("DISPLAY");
+    return display && display[0];
+}
 
 bool foreignWindowExists(std::uint64_t window) {
 #ifdef KELVANTO_HAVE_X11
