@@ -1,7 +1,9 @@
 #include "shell/startup.h"
 
 #include <atomic>
+#include <cstdio>
 
+#include "arena/script_compiler.h"
 #include "audio/music_control.h"
 #include "audio/sound_effects.h"
 #include "audio/sound_switch.h"
@@ -9,6 +11,7 @@
 #include "physics/world.h"
 #include "platform/clock.h"
 #include "platform/render_device.h"
+#include "platform/sound_claim.h"
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/glyph_atlas.h"
@@ -27,8 +30,20 @@ std::atomic<bool> stopRequested{false};
 ThreadHandle gameThread;
 const TickSteps* gameSteps = &liveTickSteps;
 
+// The instance that played the user's soundtrack has ended and this one
+// has its claim: the effects and the music start now, on the game thread,
+// which owns both, from where a new run would be heard from.
+void startSoundIfClaimGranted() {
+    if (!soundClaimGranted()) return;
+    initSoundEffects();
+    restartMusic(SongPosition::BoutSetUp);
+}
+
 std::int64_t liveTick(void*) { return currentTick(); }
-void liveRunFrame(void*, bool render) { runFrameWith(*gameSteps, render); }
+void liveRunFrame(void*, bool render) {
+    startSoundIfClaimGranted();
+    runFrameWith(*gameSteps, render);
+}
 // Sleeps through the gap to the next tick; stopGameThread cuts it short.
 void liveWait(void*, std::int64_t tick) { sleepUnlessWoken(millisecondsUntilTick(tick)); }
 // The game thread owns no window, so nothing ever waits in its queue; the
@@ -45,6 +60,9 @@ void gameThreadMain(void*) {
     if (gameSteps->nextDrawnTick) hooks.nextDrawnTick = liveNextDrawn;
     gameLoop = FrameLoop{};
     beginFrameLoop(gameLoop, hooks);
+    // The first bout is set up: its first tick runs now, and the first
+    // frame with it, rather than after up to a tick's wait.
+    gameLoop.lastTick -= 1;
     while (!stopRequested.load(std::memory_order_relaxed)) frameLoopPass(gameLoop, hooks);
     releaseContext();
 }
@@ -52,6 +70,7 @@ void gameThreadMain(void*) {
 }  // namespace
 
 void startGame(std::uint32_t seedClock) {
+    awaitPreparation();
     seedSessionRandomFromClock(seedClock);
     buildGlyphAtlas();
     buildMaterialTextures();
@@ -64,12 +83,41 @@ void startGame(std::uint32_t seedClock) {
 
 std::int64_t gameThreadTick() { return gameLoop.lastTick; }
 
-void prepareStartup() { startBuiltInTextures(simulationRoundingMode()); }
+namespace {
+
+// The texture pixels made while the window and the device open.
+constexpr std::size_t preparationStackBytes = 1 << 20;
+ThreadHandle preparation;
+
+void preparationMain(void*) {
+    prepareGlyphAtlasPixels();
+    prepareMaterialPixels();
+}
+
+}  // namespace
+
+void prepareStartup() {
+    startBuiltInTextures(simulationRoundingMode());
+    // Rounding downward: the simulation's mode, in which startGame would
+    // have made these pixels itself.
+    if (!startThread(preparationMain, nullptr, preparationStackBytes, true, &preparation)) preparation = {};
+}
+
+void awaitPreparation() {
+    if (preparation.valid) joinThread(preparation);
+    preparation = {};
+}
 
 StartupResult runStartup(const StartupOptions& options) {
     frameDetail = options.detail;
     setSoundOn(options.soundOn);
-    if (!createDevice(options.width, options.height)) return StartupResult::NoDevice;
+    // Until the claim is granted the sound device stays closed, so the
+    // effects and the music below start nothing.
+    if (options.shareSoundtrack && options.soundOn) claimSound();
+    if (!createDevice(options.width, options.height)) {
+        awaitPreparation();
+        return StartupResult::NoDevice;
+    }
     initSoundEffects();
     startMusic(SongPosition::Opening);
     loadFpuControlWord();
@@ -89,6 +137,7 @@ const char* startupFailureText(StartupResult result) {
 bool startGameThread(const TickSteps* steps) {
     gameSteps = steps ? steps : &liveTickSteps;
     stopRequested = false;
+    stopScriptRuns(false);
     rearmSleepers();
     releaseContext();
     if (startThread(gameThreadMain, nullptr, gameThreadStackBytes, true, &gameThread)) return true;
@@ -98,6 +147,8 @@ bool startGameThread(const TickSteps* steps) {
 
 void stopGameThread() {
     stopRequested = true;
+    // A bout's arena may be being built: it is abandoned, not waited for.
+    stopScriptRuns(true);
     wakeSleepers();
     joinThread(gameThread);
     acquireContext();
