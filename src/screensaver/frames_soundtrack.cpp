@@ -64,12 +64,16 @@ void soundtrackTick(FramesSoundtrack& track) {
     ++track.ticks;
 }
 
-bool writeSoundtrack(FramesSoundtrack& track, const std::string& path) {
+void endSoundtrack() {
     if (trackModule != nullptr) {
         endMusicRender();
         freeModule(trackModule);
         trackModule = nullptr;
     }
     shutdownSoundEffects();
+}
+
+bool writeSoundtrack(FramesSoundtrack& track, const std::string& path) {
+    endSoundtrack();
     return writeWav(path, track.samples.data(), track.samples.size() / 2, 2, audioOutputRate);
 }

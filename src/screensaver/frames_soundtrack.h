@@ -1,7 +1,8 @@
 #pragma once
-// The soundtrack of a --frames run: the music and the effects of every
-// tick, rendered offline through the saver's own player, mixer and effect
-// voices, collected in memory and written as one WAV.
+// The soundtrack of a --frames or --record run: the music and the effects
+// of every tick, rendered offline through the saver's own player, mixer and
+// effect voices, collected in memory (--frames writes it as one WAV at the
+// end, --record takes each tick's share as it comes).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,4 +23,7 @@ bool beginSoundtrack(FramesSoundtrack& track);
 // After a tick has run: follows the bout's music changes, then appends the
 // tick's share of music with the effects mixed in.
 void soundtrackTick(FramesSoundtrack& track);
+// Stops the music and the effects.
+void endSoundtrack();
+// endSoundtrack, then the samples as a WAV file.
 bool writeSoundtrack(FramesSoundtrack& track, const std::string& path);

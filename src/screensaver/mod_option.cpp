@@ -12,7 +12,8 @@ bool isHostMode(RunMode mode) {
 }
 
 bool buildsArenas(RunMode mode) {
-    return isHostMode(mode) || mode == RunMode::Simulate || mode == RunMode::Screenshot || mode == RunMode::Frames;
+    return isHostMode(mode) || mode == RunMode::Simulate || mode == RunMode::Screenshot || mode == RunMode::Frames ||
+           mode == RunMode::Record;
 }
 
 }  // namespace
