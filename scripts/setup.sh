@@ -14,7 +14,7 @@ set -euo pipefail
 
 linux=(
   build-essential cmake pkg-config ninja-build
-  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
+  libsdl2-dev libx11-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
   xvfb xauth x11-utils xdotool imagemagick
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libgsm1-dev sox libgtk-3-dev libstb-dev
@@ -26,7 +26,7 @@ linux=(
 )
 windows=(g++-mingw-w64-x86-64-posix googletest cmake ninja-build wine64 wine nsis fonts-liberation libstb-dev xvfb xauth xdotool imagemagick)
 web=(emscripten node-acorn nodejs chromium fonts-liberation fonts-dejavu-core imagemagick python3)
-host=(xscreensaver xscreensaver-gl lintian dpkg-dev fakeroot file man-db xvfb xauth xdotool imagemagick)
+host=(xscreensaver xscreensaver-gl mate-screensaver dbus-x11 lintian dpkg-dev debhelper fakeroot file man-db appstream desktop-file-utils binutils xvfb xauth xdotool imagemagick)
 bench=(libbullet-dev)
 
 web_wanted=0

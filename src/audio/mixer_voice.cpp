@@ -77,8 +77,11 @@ void setVoiceFrequency(int voice, int frequency) {
     v.step = (g / rate) << 32 | ((g % rate) << 32) / rate;
 }
 
+// A voice caught moving backward in a ping-pong loop must turn: backward
+// from 0 it would read before the sample.
 void restartVoice(int voice) {
     mixerVoices[voice].position = 0;
+    mixerVoices[voice].direction = voiceForward;
     mixerVoices[voice].startOffset = 0;
 }
 

@@ -50,6 +50,17 @@ struct Edge {
     Face* right;
 };
 
+// The sounds the world asks for, by the effect player's sample numbers.
+enum class EffectSound : int {
+    None = 0,      // a body whose impacts stay silent (sample 0 is never played)
+    Shatter = 1,   // a body breaking into fragments
+    RingEdge = 2,  // the straw-packed edge pieces of the default ring
+    Foot = 3,      // a wrestler's feet
+    Figure = 4,    // a wrestler's other parts
+    Nod = 5,       // a wrestler nodding at a fall
+    Cube = 6,      // the score cubes
+};
+
 struct Body {
     Vertex* vertices;
     Vertex* verticesEnd;
@@ -79,7 +90,7 @@ struct Body {
     float invMass;
     float inertia;        // one scalar moment for all axes
     float invInertia;
-    int impactSound;      // effect sample for impacts, 0 none
+    EffectSound impactSound;  // what its impacts play
     float impactGain;     // volume per unit impulse
     float pitchVolume;    // reference volume6 for the impact pitch
     float peakImpact;     // largest recent impulse sum, decays every step

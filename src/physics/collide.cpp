@@ -73,7 +73,10 @@ void addContacts(Body& a, Body& b, const Body& inter, Vec3 normal) {
     int passes = a.solverPasses > b.solverPasses ? a.solverPasses : b.solverPasses;
     for (const Vertex* v = inter.vertices; v != inter.verticesEnd; ++v) {
         if (!v->cut) continue;
-        if (world.contactCount >= maxContacts) return;
+        if (world.contactCount >= maxContacts) {
+            world.droppedContacts += 1;
+            continue;
+        }
         Contact& c = world.contacts[world.contactCount++];
         c.point = add(transposeTimes(a.orientation, v->position), a.position);
         c.normal = normal;
@@ -108,6 +111,8 @@ void addPush(Body& a, Body& b, const Body& inter, Vec3 n, int s) {
         p.impulse = scale(scale(n, inter.volume6 / (a.invMass + b.invMass)), penaltyFactor);
         p.a = &a;
         p.b = &b;
+    } else {
+        world.droppedPushes += 1;
     }
     markGround(a, b, point, s);
     markGround(b, a, point, s);

@@ -106,3 +106,18 @@ inline PackedRows packRows(const Mat3& m) { return PackedRows{pack(row(m, 0)), p
 inline Packed3 transposeTimes(const PackedRows& m, Packed3 v) {
     return add(add(mul(m.r0, splatX(v)), mul(m.r1, splatY(v))), mul(m.r2, splatZ(v)));
 }
+
+inline PackedRows sum(const PackedRows& a, const PackedRows& b) {
+    return PackedRows{add(a.r0, b.r0), add(a.r1, b.r1), add(a.r2, b.r2)};
+}
+
+// The Mat3 cofactorInverse row by row: the cofactors of each row are the
+// cross product of the other two (the same products, subtracted in the
+// same order), the determinant row 0's cofactors · row 0.
+inline PackedRows cofactorInverse(const PackedRows& m) {
+    Packed3 c0 = cross(m.r1, m.r2);
+    Packed3 c1 = cross(m.r2, m.r0);
+    Packed3 c2 = cross(m.r0, m.r1);
+    Packed3 d = splat(1.0f / dot(c0, m.r0));
+    return PackedRows{mul(c0, d), mul(c1, d), mul(c2, d)};
+}

@@ -104,7 +104,7 @@ bool shatterBody(Body& body, Vec3 impactPoint, EffectSink sounds) {
     if (body.removed || world.bodyCount > maxBodies - shatterFreeSlots) return false;
     Vec3 local = timesVector(body.orientation, sub(impactPoint, body.position));
     float pitch = static_cast<float>(std::exp(std::log(static_cast<double>(body.volume6 * 0.007142857f)) * -0.25));
-    if (sounds) sounds(1, pitch, 0.25f, 0);
+    if (sounds) sounds(static_cast<int>(EffectSound::Shatter), pitch, 0.25f, 0);
     Seeds seeds;
     if (!drawSeeds(body, local, seeds)) return false;
     for (int a = 0; a < fragmentCount; ++a) {

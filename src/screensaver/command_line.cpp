@@ -54,7 +54,10 @@ const ModeWord modeWords[] = {
     {"--dump-textures", RunMode::DumpTextures, true, 0},
     {"--dump-effects", RunMode::DumpEffects, true, 0},
     {"--version", RunMode::Version, false, 0},
+    // GNU tools' and xscreensaver hacks' spellings.
     {"--help", RunMode::Help, false, 0},
+    {"-help", RunMode::Help, false, 0},
+    {"-h", RunMode::Help, false, 0},
 };
 
 struct OptionWord {
@@ -130,6 +133,8 @@ struct Parser {
     ParseResult result;
     const ModeWord* mode = nullptr;
     unsigned given = 0;
+    bool optionsEnded = false;     // after "--"
+    bool modeValuePending = false;  // the mode's own argument comes after "--"
 
     bool fail(const std::string& message) {
         result.ok = false;
@@ -201,8 +206,21 @@ struct Parser {
             if (inlineValue) return fail(std::string(word.word) + " takes no value");
             return true;
         }
+        // "--check-arena -- -odd.kvd": the argument follows the end of the options.
+        if (!inlineValue && next < args.size() && args[next] == "--") {
+            modeValuePending = true;
+            return true;
+        }
         std::string value;
         return takeValue(word.word, inlineValue, value) && modeValue(word, value);
+    }
+
+    // After "--" nothing is an option: only the mode's own argument may
+    // come, whatever it looks like.
+    bool operand(const std::string& arg) {
+        if (!modeValuePending) return fail("unexpected argument after --: " + arg);
+        modeValuePending = false;
+        return modeValue(*mode, arg);
     }
 
     bool option(const OptionWord& word, const std::string* inlineValue) {
@@ -276,6 +294,11 @@ struct Parser {
     }
 
     bool argument(const std::string& raw) {
+        if (optionsEnded) return operand(raw);
+        if (raw == "--") {
+            optionsEnded = true;
+            return true;
+        }
         std::string arg = lowerSlashSwitch(raw);
         std::string name = arg, inlineValue;
         bool hasInline = false;
@@ -309,6 +332,7 @@ struct Parser {
     }
 
     bool checkCombination() {
+        if (modeValuePending) return fail(std::string("missing value for ") + mode->word);
         unsigned accepted = mode ? mode->accepts : hostOptions;
         for (const OptionWord& word : optionWords)
             if (given & word.bit & ~accepted)
@@ -323,6 +347,7 @@ struct Parser {
     // The mode word decides what --json means, so find it before the rest.
     void findModeFirst() {
         for (const std::string& raw : args) {
+            if (raw == "--") return;
             std::string name = raw.substr(0, raw.find('='));
             if (name == "--check-arena") {
                 checkArenaAhead = true;
@@ -377,6 +402,7 @@ const char* usageText() {
            "       kelvanto --check-arena FILE [--json] [--steps N]\n"
            "       kelvanto --dump-textures DIR\n"
            "       kelvanto --dump-effects DIR\n"
-           "       kelvanto --version | --help\n"
-           "Options take their value as '--name value' or '--name=value'.\n";
+           "       kelvanto --version | --help | -help | -h\n"
+           "Options take their value as '--name value' or '--name=value'; '--' ends the options\n"
+           "(a mode's own argument may follow it: kelvanto --check-arena -- -odd.kvd).\n";
 }

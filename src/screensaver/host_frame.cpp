@@ -5,6 +5,7 @@
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/render_frame.h"
+#include "screensaver/corner_text.h"
 #include "screensaver/fps_overlay.h"
 #include "shell/bout_frame.h"
 #include "shell/run_frame.h"
@@ -15,6 +16,9 @@ namespace {
 HostFrameOptions frameOptions;
 TickSteps steps;
 FramePacer pacer;
+std::string notice;
+constexpr std::uint32_t noticeColour = 0xFFFFD080u;
+constexpr int noticeLines = 3;
 
 // A host resizes its window whenever it likes; the next frame is drawn at
 // the new size, so the picture always fills the window undistorted.
@@ -27,6 +31,7 @@ void followWindow() {
 void drawAndPresent() {
     if (frameOptions.followWindowSize) followWindow();
     drawFrame(currentFrameLighting());
+    if (!notice.empty()) drawCornerText(notice.c_str(), Corner::BottomLeft, noticeLines, noticeColour);
     if (frameOptions.fps) drawFpsOverlay(millisecondClock());
     presentFrame();
     wakeEventPump();  // the input that came with this frame is looked at now
@@ -52,3 +57,5 @@ const TickSteps* hostTickSteps(const HostFrameOptions& options) {
     steps.nextDrawnTick = nextDrawnTick;
     return &steps;
 }
+
+void setHostNotice(const std::string& text) { notice = text; }

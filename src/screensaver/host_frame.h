@@ -7,6 +7,7 @@
 // to the display's rate or a lower limit.
 
 #include <cstdint>
+#include <string>
 
 struct HostFrameOptions {
     bool followWindowSize = false;  // desktop and foreign windows
@@ -48,3 +49,8 @@ std::int64_t nextFrameTick(const FramePacer& pacer, std::int64_t tick);
 // ticks it draws, so it wakes once a frame.
 struct TickSteps;
 const TickSteps* hostTickSteps(const HostFrameOptions& options);
+
+// A line of text shown in the frame's lower left corner from the next
+// frame on, for the rest of the run (empty: none). Call before the game
+// thread starts or on it.
+void setHostNotice(const std::string& text);

@@ -37,12 +37,12 @@ struct RunTotals {
     double decidedTickSum;
 };
 
-// Shattering is the one event that plays effect 1; the simulation plays
-// nothing and counts those calls instead.
+// Shattering is the one event that plays EffectSound::Shatter; the
+// simulation plays nothing and counts those calls instead.
 int shatterCount = 0;
 
 void countShatters(int sample, float, float, int) {
-    if (sample == 1) ++shatterCount;
+    if (sample == static_cast<int>(EffectSound::Shatter)) ++shatterCount;
 }
 
 int shatteredBodies() { return shatterCount; }
@@ -130,9 +130,27 @@ const TickSteps simulationSteps = {
     wrestlerStillFrames,
 };
 
+// What the run sets for itself besides the game it plays, put back however
+// it ends: a caller that goes on showing the saver (the page) finds its
+// sound, its sound sink and its rounding mode as they were.
+struct RunSettingsScope {
+    bool sound = soundOn();
+    EffectSink sounds = boutSounds;
+    int rounding = std::fegetround();
+    RunSettingsScope() = default;
+    RunSettingsScope(const RunSettingsScope&) = delete;
+    RunSettingsScope& operator=(const RunSettingsScope&) = delete;
+    ~RunSettingsScope() {
+        setSoundOn(sound);
+        boutSounds = sounds;
+        std::fesetround(rounding);
+    }
+};
+
 }  // namespace
 
 int runSimulation(FILE* out, std::uint32_t seedClock, long long ticks, void (*progress)(long long done)) {
+    RunSettingsScope scope;
     // Nothing is played: the music restarts of every bout stay silent.
     setSoundOn(false);
     loadFpuControlWord();

@@ -1,9 +1,8 @@
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "platform/file_read.h"
 #include "platform/image_file.h"
 #include "platform/window.h"
 #include "render/device.h"
@@ -18,7 +17,7 @@ namespace {
 std::string frameFileName(const std::string& directory, int index) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06d.png", index);
-    return (std::filesystem::path(directory) / name).string();
+    return pathInDirectory(directory, name);
 }
 
 }  // namespace
@@ -26,9 +25,7 @@ std::string frameFileName(const std::string& directory, int index) {
 // The saver at full frame rate, every K-th frame written as the next
 // numbered PNG.
 int runFramesTool(const Options& options) {
-    std::error_code error;
-    std::filesystem::create_directories(options.path, error);
-    if (!std::filesystem::is_directory(options.path)) {
+    if (!makeOutputDirectory(options.path.c_str())) {
         std::fprintf(stderr, "kelvanto: cannot create directory %s\n", options.path.c_str());
         return 1;
     }

@@ -32,8 +32,8 @@ void endBout(Wrestler& loser, Wrestler& other, int part) {
     boutRecord.loserPart = part;
     // A cube of the winner's colour lands where the loser touched.
     throwCube(Vec3{-30.0f, 16.0f, -15.0f}, loser.parts[part]->position, 50, winner + 2);
-    loser.ceremony = 5;
-    other.ceremony = 5;
+    loser.ceremony = Ceremony::AfterBout;
+    other.ceremony = Ceremony::AfterBout;
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ Body* throwCube(Vec3 from, Vec3 to, int flightSteps, int material) {
     cube->velocity = Vec3{d.x / t, d.y / t, d.z / t};
     // Lifted by half the fall under gravity so it arrives near `to`.
     cube->velocity.y -= gravityStep * t * 0.5f;
-    cube->impactSound = 6;
+    cube->impactSound = EffectSound::Cube;
     cube->impactGain = 0.01f;
     cube->angularVelocity = Vec3{0.1f, 0.1f, 0.1f};
     return cube;

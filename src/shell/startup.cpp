@@ -1,7 +1,9 @@
 #include "shell/startup.h"
 
 #include <atomic>
+#include <cstdio>
 
+#include "arena/script_compiler.h"
 #include "audio/music_control.h"
 #include "audio/sound_effects.h"
 #include "audio/sound_switch.h"
@@ -45,6 +47,9 @@ void gameThreadMain(void*) {
     if (gameSteps->nextDrawnTick) hooks.nextDrawnTick = liveNextDrawn;
     gameLoop = FrameLoop{};
     beginFrameLoop(gameLoop, hooks);
+    // The first bout is set up: its first tick runs now, and the first
+    // frame with it, rather than after up to a tick's wait.
+    gameLoop.lastTick -= 1;
     while (!stopRequested.load(std::memory_order_relaxed)) frameLoopPass(gameLoop, hooks);
     releaseContext();
 }
@@ -52,6 +57,7 @@ void gameThreadMain(void*) {
 }  // namespace
 
 void startGame(std::uint32_t seedClock) {
+    awaitPreparation();
     seedSessionRandomFromClock(seedClock);
     buildGlyphAtlas();
     buildMaterialTextures();
@@ -64,12 +70,38 @@ void startGame(std::uint32_t seedClock) {
 
 std::int64_t gameThreadTick() { return gameLoop.lastTick; }
 
-void prepareStartup() { startBuiltInTextures(simulationRoundingMode()); }
+namespace {
+
+// The texture pixels made while the window and the device open.
+constexpr std::size_t preparationStackBytes = 1 << 20;
+ThreadHandle preparation;
+
+void preparationMain(void*) {
+    prepareGlyphAtlasPixels();
+    prepareMaterialPixels();
+}
+
+}  // namespace
+
+void prepareStartup() {
+    startBuiltInTextures(simulationRoundingMode());
+    // Rounding downward: the simulation's mode, in which startGame would
+    // have made these pixels itself.
+    if (!startThread(preparationMain, nullptr, preparationStackBytes, true, &preparation)) preparation = {};
+}
+
+void awaitPreparation() {
+    if (preparation.valid) joinThread(preparation);
+    preparation = {};
+}
 
 StartupResult runStartup(const StartupOptions& options) {
     frameDetail = options.detail;
     setSoundOn(options.soundOn);
-    if (!createDevice(options.width, options.height)) return StartupResult::NoDevice;
+    if (!createDevice(options.width, options.height)) {
+        awaitPreparation();
+        return StartupResult::NoDevice;
+    }
     initSoundEffects();
     startMusic(SongPosition::Opening);
     loadFpuControlWord();
@@ -89,6 +121,7 @@ const char* startupFailureText(StartupResult result) {
 bool startGameThread(const TickSteps* steps) {
     gameSteps = steps ? steps : &liveTickSteps;
     stopRequested = false;
+    stopScriptRuns(false);
     rearmSleepers();
     releaseContext();
     if (startThread(gameThreadMain, nullptr, gameThreadStackBytes, true, &gameThread)) return true;
@@ -98,6 +131,8 @@ bool startGameThread(const TickSteps* steps) {
 
 void stopGameThread() {
     stopRequested = true;
+    // A bout's arena may be being built: it is abandoned, not waited for.
+    stopScriptRuns(true);
     wakeSleepers();
     joinThread(gameThread);
     acquireContext();

@@ -18,9 +18,13 @@ struct StartupOptions {
 enum class StartupResult { Ok, NoDevice };
 
 // Begins the start-up's work that needs no window or device (the texture
-// images, on worker threads), so it runs while the host opens its window.
+// images on worker threads, then their finished pixels and the glyph
+// atlas's on another), so it runs while the host opens its window.
 // Optional: runStartup does all of it in order when this was not called.
 void prepareStartup();
+// Waits for that work; startGame does. A host that gives up before it
+// (no window) calls it before leaving, so no thread outlives the run.
+void awaitPreparation();
 
 // Device, sound, music, then startGame. Nothing after a failed step has run.
 StartupResult runStartup(const StartupOptions& options);

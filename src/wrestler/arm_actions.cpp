@@ -122,7 +122,7 @@ void armStep(ControlFrame& k) {
 
 void limpRule(ControlFrame& k) {
     Wrestler& w = *k.self;
-    if ((w.ceremony == 0 || w.ceremony == 5) && (k.bits & bitFistsDown)) {
+    if ((w.ceremony == Ceremony::Free || w.ceremony == Ceremony::AfterBout) && (k.bits & bitFistsDown)) {
         for (int j = jointWaist; j <= jointLeftAnkle; ++j) w.pose[j].strength = 0.0f;
     }
 }

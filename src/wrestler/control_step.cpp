@@ -100,7 +100,7 @@ void controlStep(Wrestler& w, const BoutView& bout) {
     if (k.bits & bitWalk) applyWalkDrive(w, k);          // 9
     resetPostureInputs(k);                               // 10
     // A figure knocked down before the bout's end leaves its ceremony.
-    if (w.gait == gaitLimp && w.ceremony < 5) w.ceremony = 0;
+    if (w.gait == gaitLimp && w.ceremony < Ceremony::AfterBout) w.ceremony = Ceremony::Free;
     ceremonyStep(k);                                     // 11
     armStep(k);                                          // 12
     driveFeedback(k);                                    // 13

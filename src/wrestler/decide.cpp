@@ -44,7 +44,7 @@ int walkBits(const Wrestler& w, const DecisionView& view, const BoutView& bout) 
     }
     float thr = view.calm ? 1.4f : 1.6f;
     // While rising from the crouch the allowed drive grows with the rise.
-    if (w.ceremony == 3) thr = thr * static_cast<float>(w.ceremonyTimer) / 650.0f;
+    if (w.ceremony == Ceremony::Rise) thr = thr * static_cast<float>(w.ceremonyTimer) / 650.0f;
     if (w.approachDelay < bout.frames - bout.startFrame && lengthSquared(w.drive) < thr * thr) return bitWalk;
     return 0;
 }
@@ -79,7 +79,7 @@ int decide(Wrestler& w, const Wrestler& o, const BoutView& bout) {
 }
 
 int filterBits(const Wrestler& w, int bits, const BoutView& bout) {
-    if (w.ceremony != 0 && w.ceremony != 3 && w.ceremony != 5) bits &= bitFistsDown;
+    if (w.ceremony != Ceremony::Free && w.ceremony != Ceremony::Rise && w.ceremony != Ceremony::AfterBout) bits &= bitFistsDown;
     if (bout.phase == BoutPhase::Decided) bits = 0;
     return bits;
 }

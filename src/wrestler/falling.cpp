@@ -31,7 +31,7 @@ void nodAtFall(const Wrestler& fallen, const BoutView& bout) {
         Wrestler& x = wrestlers[i];
         if (&x == &fallen) continue;
         bool standing = x.parts[partHead]->position.y > meanFootHeight(x) + 3.0f;
-        bool waiting = x.ceremony == 5 || x.ceremony == 7;
+        bool waiting = x.ceremony == Ceremony::AfterBout || x.ceremony == Ceremony::Sway;
         if (standing && bout.phase == BoutPhase::Decided && waiting && lengthSquared(x.balanceError) < 1.96f)
             nod(x, bout.sounds);
     }

@@ -68,7 +68,7 @@ TEST_F(ArenaBuild, EdgeRowsAreFourSidesOfBreakablePieces) {
             const Body& piece = world.bodies[2 + side * 6 + j];
             EXPECT_FLOAT_EQ(piece.breakImpulse, 40.0f);
             EXPECT_FLOAT_EQ(piece.massScale, 3.0f);
-            EXPECT_EQ(piece.impactSound, 2);
+            EXPECT_EQ(piece.impactSound, EffectSound::RingEdge);
             EXPECT_FLOAT_EQ(piece.impactGain, 0.6f);
             EXPECT_NEAR(piece.position.y, 3.0f, 1e-6f);
             // Side 0 runs along x at z = 27; each later side is turned a

@@ -5,11 +5,16 @@
 #include <GL/glcorearb.h>
 #include <gtest/gtest.h>
 
+#include <cfenv>
+#include <thread>
 #include <vector>
 
 #include "platform/gl/gl_device_state.h"
 #include "platform/window.h"
 #include "render/device.h"
+#include "render/glyph_atlas.h"
+#include "render/material_textures.h"
+#include "texgen/texture_generator.h"
 
 namespace {
 
@@ -219,4 +224,44 @@ TEST_F(DeviceOnContext, MipLevelsMatchTheDriversOwn) {
         ASSERT_EQ(got, expected);
     }
     glDeleteTextures(1, &driver);
+}
+
+namespace {
+
+// Level 0 of every start-up texture: the 23 material slots, then the atlas.
+std::vector<std::vector<std::uint32_t>> startupTexturePixels() {
+    std::vector<std::vector<std::uint32_t>> all;
+    auto read = [&all](TextureHandle texture, int size) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+        all.push_back(pixels);
+    };
+    for (int i = 0; i < textureImageCount; ++i) read(materialTextures[i], textureSize);
+    read(glyphAtlas, glyphAtlasSize);
+    return all;
+}
+
+}  // namespace
+
+// The pixels the start-up prepares on another thread while the window
+// opens make the same textures as the ones it makes in order.
+TEST_F(DeviceOnContext, TexturesPreparedAheadAreTheSame) {
+    int mode = std::fegetround();
+    std::fesetround(FE_DOWNWARD);  // the start-up's mode
+    buildMaterialTextures();
+    buildGlyphAtlas();
+    std::vector<std::vector<std::uint32_t>> inOrder = startupTexturePixels();
+    std::thread ahead([] {
+        std::fesetround(FE_DOWNWARD);
+        prepareGlyphAtlasPixels();
+        prepareMaterialPixels();
+    });
+    ahead.join();
+    buildMaterialTextures();
+    buildGlyphAtlas();
+    std::vector<std::vector<std::uint32_t>> prepared = startupTexturePixels();
+    std::fesetround(mode);
+    ASSERT_EQ(prepared.size(), inOrder.size());
+    for (std::size_t i = 0; i < prepared.size(); ++i) EXPECT_TRUE(prepared[i] == inOrder[i]) << "texture " << i;
 }

@@ -56,6 +56,11 @@ TEST(CommandLine, HostModes) {
         {{"/A"}, nullptr, RunMode::ChangePassword, 0},
         {{"--version"}, nullptr, RunMode::Version, 0},
         {{"--help"}, nullptr, RunMode::Help, 0},
+        {{"-help"}, nullptr, RunMode::Help, 0},
+        {{"-h"}, nullptr, RunMode::Help, 0},
+        // "--" ends the options and may end a line that has nothing after it.
+        {{"--root", "--"}, nullptr, RunMode::Root, 0},
+        {{"--"}, nullptr, RunMode::Saver, 0},
     };
     for (const Case& c : cases) {
         Options o;
@@ -170,6 +175,24 @@ TEST(CommandLine, ToolsAndTheirOptionsInBothSpellings) {
     EXPECT_EQ(o.path, "/tmp/e");
 }
 
+TEST(CommandLine, ArgumentsAfterTheEndOfOptionsAreNeverOptions) {
+    Options o;
+    ParseResult r = parse({"--check-arena", "--", "-odd.kvd"}, o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(o.mode, RunMode::CheckArena);
+    EXPECT_EQ(o.path, "-odd.kvd");
+    r = parse({"--window", "--mod", "m.kvd", "--detail", "1", "--simulate=x", "--"}, o);
+    EXPECT_FALSE(r.ok);  // the options before "--" are still checked
+    r = parse({"--screenshot", "--", "--help"}, o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(o.mode, RunMode::Screenshot);
+    EXPECT_EQ(o.path, "--help");
+    r = parse({"--json", "--check-arena", "--", "--json"}, o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(o.json);
+    EXPECT_EQ(o.path, "--json");
+}
+
 TEST(CommandLine, BadArgumentsAreRejectedWithAMessage) {
     const std::vector<std::vector<const char*>> cases = {
         {"--bogus"},
@@ -208,6 +231,12 @@ TEST(CommandLine, BadArgumentsAreRejectedWithAMessage) {
         {"--window-id"},
         {"--simulate", "5", "--fps"},
         {"--screenshot", "a.png", "--no-sound"},
+        // After "--" nothing is an option, and only a mode's own argument may come.
+        {"--", "--window"},
+        {"--window", "--", "640x480"},
+        {"--check-arena", "--"},
+        {"--check-arena", "--", "a.kvd", "b.kvd"},
+        {"--help", "--", "x"},
         {"--root", "--max-fps", "-1"},
         {"--root", "--max-fps", "1001"},
         {"--root", "--max-fps", "30fps"},

@@ -20,7 +20,7 @@ protected:
         for (Wrestler* w : {&w0(), &w1()}) {
             for (Body* b : w->parts) b->groundStep = b->outsideStep = b->touchStep = -1000;
         }
-        w0().ceremony = w1().ceremony = 0;
+        w0().ceremony = w1().ceremony = Ceremony::Free;
     }
 };
 
@@ -72,8 +72,8 @@ TEST_F(BoutRulesTest, ALossScoresForTheOtherAndThrowsItsCube) {
     EXPECT_EQ(score[1], 4);
     EXPECT_EQ(lastWinner, 0);
     EXPECT_EQ(boutRecord.loserPart, partRightHand);
-    EXPECT_EQ(w0().ceremony, 5);
-    EXPECT_EQ(w1().ceremony, 5);
+    EXPECT_EQ(w0().ceremony, Ceremony::AfterBout);
+    EXPECT_EQ(w1().ceremony, Ceremony::AfterBout);
     ASSERT_EQ(world.bodyCount, bodiesBefore + 1);
     const Body& cube = world.bodies[world.bodyCount - 1];
     EXPECT_EQ(cube.material, 2);
@@ -96,7 +96,7 @@ TEST_F(BoutRulesTest, LossesOutsideABoutChangeNothing) {
         EXPECT_EQ(GameState, state);
         EXPECT_EQ(score[0] + score[1], 0);
         EXPECT_EQ(world.bodyCount, bodies);
-        EXPECT_EQ(w0().ceremony, 0);
+        EXPECT_EQ(w0().ceremony, Ceremony::Free);
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(BoutRulesTest, ThrownCubeCarriesTheWinnersMaterialAndAims) {
     ASSERT_NE(cube, nullptr);
     EXPECT_EQ(cube->material, 3);
     EXPECT_NEAR(cube->mass, 3.0f * 48.0f * 1.2f * 1.2f * 1.2f, 1e-2f);
-    EXPECT_EQ(cube->impactSound, 6);
+    EXPECT_EQ(cube->impactSound, EffectSound::Cube);
     EXPECT_FLOAT_EQ(cube->impactGain, 0.01f);
     EXPECT_FLOAT_EQ(cube->angularVelocity.x, 0.1f);
     EXPECT_NEAR(cube->velocity.x, 34.0f / 50.0f, 1e-6f);

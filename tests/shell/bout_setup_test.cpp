@@ -36,8 +36,8 @@ TEST(BoutSetUp, BuildsRingStacksAndWrestlersAndKeepsTheLastStart) {
     ASSERT_EQ(wrestlerCount, 2);
     EXPECT_EQ(wrestlers[0].parts[0], &world.bodies[60]);
     EXPECT_EQ(wrestlers[1].parts[0], &world.bodies[75]);
-    EXPECT_EQ(wrestlers[0].ceremony, 4);
-    EXPECT_EQ(wrestlers[1].ceremony, 4);
+    EXPECT_EQ(wrestlers[0].ceremony, Ceremony::Wait);
+    EXPECT_EQ(wrestlers[1].ceremony, Ceremony::Wait);
     // The figure's own parts are linked so they never collide.
     EXPECT_NE(wrestlers[0].parts[partChest]->jointLinks, nullptr);
     // The three cubes drew three values from the freshly seeded generator.

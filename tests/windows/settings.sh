@@ -144,10 +144,17 @@ try: data = open(sys.argv[1], 'rb').read()
 except OSError: data = b''
 print(sum(1 for b in data[::7] if b))" "$home/sound.raw")
 }
-store 800 600 32 0 0 0
-run_saver quiet 800x600
+# A mode the list offers (the first one, one row below the default row),
+# as the window stores it: the saver takes that mode's size. A mode the
+# list does not offer is the default resolution, the desktop's size.
+wine reg delete "$key" /v configf /f > /dev/null 2>&1 || true
+open_window; keys Down Return; finish
+read -r mode_w mode_h mode_bpp mode_hz _ <<< "$(record)"
+[ "${mode_w:-0}" -gt 0 ] || fail "the first listed mode stored $(record)"
+store "$mode_w" "$mode_h" "$mode_bpp" "$mode_hz" 0 0
+run_saver quiet "${mode_w}x$mode_h"
 [ "$played" -eq 0 ] || fail "/s with the sound off still played ($played non-zero bytes)"
-store 0 0 0 0 3 1
+store 640 480 32 0 3 1
 run_saver loud "$screen"
 [ "$played" -gt 10000 ] || fail "/s with the sound on played nothing ($played non-zero bytes)"
 # Without a sound device the show goes on, silent and without complaint.

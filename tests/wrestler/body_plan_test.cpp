@@ -108,7 +108,7 @@ TEST_F(BodyPlanTest, OnlyThePelvisStartsMoving) {
     expectNear(side, Vec3{std::cos(yaw), 0.0f, -std::sin(yaw)}, 1e-6f);
     Vec3 toHand = sub(turned.parts[partRightHand]->position, turned.parts[partPelvis]->position);
     EXPECT_NEAR(dot(toHand, side), 10.6f, 1e-3f);
-    EXPECT_EQ(turned.ceremony, 0);
+    EXPECT_EQ(turned.ceremony, Ceremony::Free);
     EXPECT_EQ(turned.opponent, nullptr);
 }
 
@@ -135,8 +135,8 @@ TEST_F(FigureTest, OneBoutSetUpDrawsFourteenValuesInOrder) {
     EXPECT_NEAR(p1.position.z, 15.0f - draws[7], 1e-4f);
     EXPECT_EQ(w1().readyTime, static_cast<int>((draws[9] + 1.0f) * 300.0f));
     EXPECT_EQ(w1().prefersThrust, draws[13] < 0.3f ? 1 : 0);
-    EXPECT_EQ(w0().ceremony, 4);
-    EXPECT_EQ(w1().ceremony, 4);
+    EXPECT_EQ(w0().ceremony, Ceremony::Wait);
+    EXPECT_EQ(w1().ceremony, Ceremony::Wait);
     EXPECT_EQ(w0().opponent, &w1());
     EXPECT_EQ(w1().opponent, &w0());
     EXPECT_EQ(w0().parts[0]->material, 2);

@@ -88,7 +88,7 @@ TEST_F(DecideTest, FilteringKeepsOnlyWhatTheCeremonyAndStateAllow) {
         {2, 0, 8 | 16, 8},      {6, 1, 4, 0},    {1, 0, 32, 0},  {0, 2, 8 | 4, 0},
     };
     for (const Case& c : cases) {
-        w0().ceremony = c.ceremony;
+        w0().ceremony = static_cast<Ceremony>(c.ceremony);
         GameState = static_cast<BoutPhase>(c.state);
         EXPECT_EQ(filterBits(w0(), c.in, bout), c.out) << c.ceremony << " " << c.state;
     }

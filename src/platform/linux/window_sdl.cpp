@@ -12,6 +12,8 @@
 #include <X11/Xlib.h>
 #endif
 
+#include "platform/linux/lost_display.h"
+
 namespace {
 
 struct WindowState {
@@ -103,24 +105,18 @@ int onXError(Display* display, XErrorEvent* event) {
     return 0;
 }
 
-// The display itself going away (the session ended, the server died):
-// nothing is left to draw on. Ending at once, without running exit-time
-// clean-up, keeps the threads still drawing from tripping over the freed
-// connection.
-int onXIOError(Display*) {
-    static const char line[] = "kelvanto: the display went away\n";
-    ssize_t written = write(2, line, sizeof line - 1);
-    (void)written;
-    _exit(1);
-}
-
 void installXErrorHandler() {
     XSetErrorHandler(onXError);
-    XSetIOErrorHandler(onXIOError);
+    endOnLostDisplay();
 }
 #endif
 
 }  // namespace
+
+bool canLookUpWindows() {
+    const char* display = std::getenv("DISPLAY");
+    return display && display[0];
+}
 
 bool foreignWindowExists(std::uint64_t window) {
 #ifdef KELVANTO_HAVE_X11
@@ -205,6 +201,11 @@ bool openWindow(const WindowRequest& request, const char** error) {
     // The host ends a saver with a signal; the saver's own handling of
     // them must see them, not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL opens an input method, and Xlib's parses the locale's whole table
+    // of compose sequences for it (several milliseconds of every start);
+    // nothing here reads typed text, only keys. A table the user names is
+    // still read.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = fail("cannot start video");
         return false;

@@ -8,7 +8,6 @@
 
 #include "arena/arena_check.h"
 #include "arena/arena_mod.h"
-#include "audio/sound_switch.h"
 #include "physics/world.h"
 #include "platform/value_store.h"
 #include "screensaver/json_text.h"
@@ -17,7 +16,6 @@
 #include "screensaver/web/page_show.h"
 #include "settings/detail_levels.h"
 #include "settings/settings.h"
-#include "shell/bout_step.h"
 #include "shell/fpu.h"
 #include "shell/game_state.h"
 
@@ -68,8 +66,6 @@ extern "C" {
 // The --simulate lines for `ticks` ticks from `seed`, as one string the page
 // frees. The show's world is reused, so the show starts a new bout after.
 EMSCRIPTEN_KEEPALIVE char* kvSimulate(unsigned seed, double ticks) {
-    bool sound = soundOn();
-    EffectSink sounds = boutSounds;
     char* text = nullptr;
     std::size_t size = 0;
     FILE* out = open_memstream(&text, &size);
@@ -79,8 +75,6 @@ EMSCRIPTEN_KEEPALIVE char* kvSimulate(unsigned seed, double ticks) {
     if (ticks > maxSimulateTicks) ticks = maxSimulateTicks;
     runSimulation(out, seed, static_cast<long long>(ticks));
     std::fclose(out);
-    setSoundOn(sound);
-    boutSounds = sounds;
     loadFpuControlWord();
     restartPageShowBout();
     return text;
