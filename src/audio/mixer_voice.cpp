@@ -26,6 +26,7 @@ void setUpMixer(int rate) {
     mixer.ringFrames = (1000 / chunkMilliseconds) * mixer.chunkFrames * 2;
     mixer.chunkCount = mixer.ringFrames / mixer.chunkFrames;
     mixer.rampLength = rate * defaultRampFrames / 44100;
+    mixer.ringGain = 1.0f;
     playerOutputRate = rate;
     std::memset(mixerVoices, 0, sizeof mixerVoices);
     for (int i = 0; i < maxMixerVoices; ++i) {

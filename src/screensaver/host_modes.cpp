@@ -95,6 +95,7 @@ StartupOptions startupOptionsFor(const Options& options, const WindowRequest& re
     startup.seedGiven = options.seedGiven;
     startup.seedClock = options.seed;
     if (request.kind == WindowKind::FullScreen && !storedModeListed()) startup.width = startup.height = 0;
+    startup.shareSoundtrack = true;
     return startup;
 }
 

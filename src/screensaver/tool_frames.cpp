@@ -32,6 +32,7 @@ int runFramesTool(const Options& options) {
     if (!startOffscreenTool(options)) return 1;
     FramesSoundtrack track;
     bool withSound = !options.wavFile.empty();
+    track.keepMusic = !options.musicWavFile.empty();
     if (withSound && !beginSoundtrack(track)) {
         std::fprintf(stderr, "kelvanto: cannot set up the sound for %s\n", options.wavFile.c_str());
         closeWindow();
@@ -59,8 +60,9 @@ int runFramesTool(const Options& options) {
     }
     endProgress(progress);
     closeWindow();
-    if (withSound && !writeSoundtrack(track, options.wavFile)) {
-        std::fprintf(stderr, "kelvanto: cannot write %s\n", options.wavFile.c_str());
+    std::string unwritten;
+    if (withSound && !writeSoundtrack(track, options.wavFile, options.musicWavFile, &unwritten)) {
+        std::fprintf(stderr, "kelvanto: cannot write %s\n", unwritten.c_str());
         return 1;
     }
     return 0;

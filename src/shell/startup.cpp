@@ -11,6 +11,7 @@
 #include "physics/world.h"
 #include "platform/clock.h"
 #include "platform/render_device.h"
+#include "platform/sound_claim.h"
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/glyph_atlas.h"
@@ -29,8 +30,20 @@ std::atomic<bool> stopRequested{false};
 ThreadHandle gameThread;
 const TickSteps* gameSteps = &liveTickSteps;
 
+// The instance that played the user's soundtrack has ended and this one
+// has its claim: the effects and the music start now, on the game thread,
+// which owns both, from where a new run would be heard from.
+void startSoundIfClaimGranted() {
+    if (!soundClaimGranted()) return;
+    initSoundEffects();
+    restartMusic(SongPosition::BoutSetUp);
+}
+
 std::int64_t liveTick(void*) { return currentTick(); }
-void liveRunFrame(void*, bool render) { runFrameWith(*gameSteps, render); }
+void liveRunFrame(void*, bool render) {
+    startSoundIfClaimGranted();
+    runFrameWith(*gameSteps, render);
+}
 // Sleeps through the gap to the next tick; stopGameThread cuts it short.
 void liveWait(void*, std::int64_t tick) { sleepUnlessWoken(millisecondsUntilTick(tick)); }
 // The game thread owns no window, so nothing ever waits in its queue; the
@@ -98,6 +111,9 @@ void awaitPreparation() {
 StartupResult runStartup(const StartupOptions& options) {
     frameDetail = options.detail;
     setSoundOn(options.soundOn);
+    // Until the claim is granted the sound device stays closed, so the
+    // effects and the music below start nothing.
+    if (options.shareSoundtrack && options.soundOn) claimSound();
     if (!createDevice(options.width, options.height)) {
         awaitPreparation();
         return StartupResult::NoDevice;
