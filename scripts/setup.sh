@@ -6,7 +6,7 @@
 #              sanitizer and fuzz builds
 #     windows  the mingw-w64 cross build, wine to run it, NSIS for the installer
 #     web      Emscripten and Chromium for the browser build and its tests
-#     host     xscreensaver and the Debian packaging tools
+#     host     xscreensaver, a PulseAudio server and the Debian packaging tools
 #     bench    what the benchmarks compare against
 # Safe to run again: packages already installed are skipped.
 set -euo pipefail
@@ -24,7 +24,8 @@ linux=(
 )
 windows=(g++-mingw-w64-x86-64-posix googletest cmake ninja-build wine64 wine nsis fonts-liberation libstb-dev xvfb xauth xdotool imagemagick)
 web=(emscripten node-acorn nodejs chromium fonts-liberation fonts-dejavu-core imagemagick python3)
-host=(xscreensaver xscreensaver-gl lintian dpkg-dev debhelper fakeroot file man-db appstream desktop-file-utils binutils xvfb xauth xdotool imagemagick)
+host=(xscreensaver xscreensaver-gl mate-screensaver dbus-x11 lintian dpkg-dev debhelper fakeroot file man-db appstream desktop-file-utils binutils xvfb xauth xdotool imagemagick
+  pulseaudio pulseaudio-utils)
 bench=(libbullet-dev)
 
 web_wanted=0

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Linux host stage: builds the Debian package twice and demands the same
 # bytes, checks it with lintian, appstreamcli and desktop-file-validate,
-# then installs it with dpkg as a user would, runs the real xscreensaver
-# and the settings window against what it installed, and removes it again,
-# checking nothing is left.
+# then installs it with dpkg as a user would, runs the real xscreensaver,
+# MATE's screen saver, AppStream's catalogue and the settings window
+# against what it installed, and removes it again, checking nothing is left.
 #
 # The install happens in a private mount namespace whose /usr, /etc and
 # /var are overlays on a throwaway tmpfs: the system's own packages and
@@ -199,6 +199,12 @@ SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 HOME=$workdir XDG_CONFIG_HOME=$workdi
   /usr/bin/kelvanto --screenshot "$workdir/shot.png" --ticks 120 --size 320x180 --seed 1 ||
   fail "the installed binary cannot render"
 [ "$(convert "$workdir/shot.png" -format '%[fx:mean>0.02]' info:)" = 1 ] || fail "the installed binary renders black"
+# What a software centre finds: the installed metainfo in AppStream's pool,
+# by its full name and icon.
+appstreamcli refresh-cache --force > "$workdir/appstream.log" 2>&1 || fail "appstreamcli refresh: $(cat "$workdir/appstream.log")"
+appstreamcli get example.drelix.kelvanto > "$workdir/appstream-get.txt" 2>&1 || fail "AppStream does not know the saver"
+grep -qx "Name: Kelvanto Dreams" "$workdir/appstream-get.txt" && grep -qx "Icon: kelvanto" "$workdir/appstream-get.txt" ||
+  fail "AppStream lists: $(cat "$workdir/appstream-get.txt")"
 for mod in /usr/share/kelvanto/mods/*.kvd; do
   /usr/bin/kelvanto --check-arena "$mod" > /dev/null || fail "the example mod $mod does not build"
 done
@@ -231,6 +237,36 @@ settings_pid=""
 [ "$(cat "$workdir/config/Drelix/Kelvanto/modfile" 2>&1)" = /usr/share/kelvanto/mods/stairs.kvd ] ||
   fail "the chooser did not open in the example mods: stored $(cat "$workdir/config/Drelix/Kelvanto/modfile" 2>&1)"
 unset XDG_CONFIG_HOME XDG_STATE_HOME
+
+# MATE's screen saver lists the entries in applications/screensavers: with
+# ours chosen, activating it shows the show, and deactivating ends it.
+mate_home=$workdir/mate-home
+mkdir -p "$mate_home"
+HOME=$mate_home XDG_CONFIG_HOME=$mate_home/config XDG_STATE_HOME=$mate_home/state \
+  dbus-run-session -- bash -c '
+    gsettings set org.mate.screensaver mode single
+    gsettings set org.mate.screensaver themes "[\"screensavers-kelvanto\"]"
+    gsettings set org.mate.screensaver lock-enabled false
+    mate-screensaver --no-daemon --debug > "$1/mate-screensaver.log" 2>&1 &
+    daemon=$!
+    for _ in $(seq 50); do mate-screensaver-command --query > /dev/null 2>&1 && break; sleep 0.1; done
+    mate-screensaver-command --activate > /dev/null
+    shown=0
+    for _ in $(seq 60); do
+      sleep 0.5
+      import -window root "$1/mate.png" 2> /dev/null || continue
+      python3 "$2/tests/cli/lib/scene_parts.py" "$1/mate.png" | awk "{ exit !(\$2 > 0.10 && \$4 > 0.003 && \$6 > 0.003) }" &&
+        { shown=1; break; }
+    done
+    mate-screensaver-command --deactivate > /dev/null
+    sleep 1
+    kill "$daemon" 2> /dev/null
+    wait "$daemon" 2> /dev/null
+    [ "$shown" -eq 1 ]
+  ' mate "$workdir" "$root" 2> "$workdir/mate-session.log" || fail "MATE's screen saver does not show the saver: $(grep -m 3 -i "kelvanto\|error" "$workdir/mate-screensaver.log")"
+grep -q "Setting command for job: 'kelvanto --root'" "$workdir/mate-screensaver.log" ||
+  fail "MATE's screen saver did not run kelvanto --root"
+grep -q "Job died" "$workdir/mate-screensaver.log" || fail "the saver did not end when MATE's screen saver was deactivated"
 
 # xscreensaver-settings reads every description at start and complains on
 # stderr about any it cannot use; ours must give no complaint. It lists the

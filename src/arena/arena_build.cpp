@@ -39,7 +39,9 @@ bool buildScriptWorld(const char* text) {
     makeFixed(*ground);
     scriptCompiler.compileScript(text);
     bool failed = scriptCompiler.errorFlag != 0;
-    if (failed && scriptErrorReporter) scriptErrorReporter(scriptCompiler.errorMessage);
+    // A run that is ending stopped the script; the mod is not at fault.
+    bool stopped = failed && scriptCompiler.errorMessage == runStoppedMessage;
+    if (failed && !stopped && scriptErrorReporter) scriptErrorReporter(scriptCompiler.errorMessage);
     finishCurrentBox();
     // What a failing script built is not kept, the ground included.
     if (failed) clearArenaWorld();

@@ -92,6 +92,8 @@ const OperatorEntry scriptOperators[scriptOperatorCount] = {
     {'/', 1, divideHandler}, {'^', 2, powerHandler},
 };
 
+int operatorWork(char character) { return character == '^' ? 64 : 3; }
+
 // Three draws, z first: scripts replay the same arena from the same
 // generator state only in this order.
 void randomBuiltin(Vec3* v) {

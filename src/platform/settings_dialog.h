@@ -40,7 +40,14 @@ bool settingsDialogAvailable();
 // choose again). Only a good file continues as a save.
 using ReadArenaMod = bool (*)(const std::string& path, std::string* problem);
 
-SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod);
+// Stores what a save chose (the rows, and the arena choice if one was
+// made); returns what went wrong, for the window to show in its own text
+// area while it stays open, or an empty text once everything is stored.
+using SettingsSaver = std::string (*)(const SettingsDialogResult& choice);
+
+// The window ends with Saved only when `save` succeeded (or there is none).
+SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod,
+                                        SettingsSaver save);
 
 // Asks an open settings window, from any thread, to close as its close box
 // does (nothing stored). Does nothing when none is open.

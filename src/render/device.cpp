@@ -1,5 +1,6 @@
 #include "render/device.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/window.h"
@@ -80,6 +81,27 @@ std::vector<DisplayModeEntry> listDisplayModes(const std::uint8_t* adapterIdenti
     int count = adapterModes(adapter, modes, maxAdapterModes);
     if (count <= 0) return {};
     return selectDisplayModes(modes, count);
+}
+
+DisplayModeBounds displayModeBounds(const AdapterMode* modes, int count) {
+    DisplayModeBounds bounds{64, 48, 0, 0};
+    for (int i = 0; i < count; ++i) {
+        bounds.maxWidth = std::max(bounds.maxWidth, modes[i].width);
+        bounds.maxHeight = std::max(bounds.maxHeight, modes[i].height);
+    }
+    if (bounds.maxWidth <= 0 || bounds.maxHeight <= 0) bounds.maxWidth = bounds.maxHeight = 4096;
+    return bounds;
+}
+
+DisplayModeBounds primaryDisplayModeBounds() {
+    static AdapterMode modes[maxAdapterModes];
+    int count = adapterModes(0, modes, maxAdapterModes);
+    return displayModeBounds(modes, count > 0 ? count : 0);
+}
+
+bool displayModeWithin(const DisplayModeBounds& bounds, int width, int height) {
+    return width >= bounds.minWidth && height >= bounds.minHeight && width <= bounds.maxWidth &&
+           height <= bounds.maxHeight;
 }
 
 Matrix4 projectionForAspect(float aspect) {

@@ -43,6 +43,17 @@ std::vector<DisplayModeEntry> listDisplayModes(const std::uint8_t* adapterIdenti
 // The list built from an adapter's modes (the pure part of listDisplayModes).
 std::vector<DisplayModeEntry> selectDisplayModes(const AdapterMode* modes, int count);
 
+// The sizes a stored display mode may have: from 64 x 48 up to the widest
+// and the tallest mode the adapter reports (4096 x 4096 when it reports
+// none). Anything else is a damaged or hostile record no display shows.
+struct DisplayModeBounds {
+    int minWidth, minHeight, maxWidth, maxHeight;
+};
+DisplayModeBounds displayModeBounds(const AdapterMode* modes, int count);
+// The bounds of the primary adapter.
+DisplayModeBounds primaryDisplayModeBounds();
+bool displayModeWithin(const DisplayModeBounds& bounds, int width, int height);
+
 // Left-handed perspective with a 37.5 degree horizontal half-angle and a
 // minimum vertical one for very wide screens; near 0.1, far about 4000.
 void setProjection();

@@ -16,7 +16,7 @@ enum OptionBit : unsigned {
     optTicks = 1u << 0, optSeed = 1u << 1, optSize = 1u << 2, optDetail = 1u << 3, optMod = 1u << 4,
     optJsonFile = 1u << 5, optJsonFlag = 1u << 6, optEvery = 1u << 7, optWav = 1u << 8, optOut = 1u << 9,
     optOrder = 1u << 10, optModule = 1u << 11, optSteps = 1u << 12, optFps = 1u << 13, optSound = 1u << 14,
-    optMaxFps = 1u << 15,
+    optMaxFps = 1u << 15, optMusicWav = 1u << 16,
 };
 
 constexpr unsigned hostOptions = optSeed | optDetail | optMod | optFps | optSound | optMaxFps;
@@ -47,7 +47,7 @@ const ModeWord modeWords[] = {
     {"--window", RunMode::Window, false, hostOptions},
     {"--simulate", RunMode::Simulate, true, optSeed | optMod | optJsonFile},
     {"--screenshot", RunMode::Screenshot, true, pictureOptions},
-    {"--frames", RunMode::Frames, true, pictureOptions | optEvery | optWav},
+    {"--frames", RunMode::Frames, true, pictureOptions | optEvery | optWav | optMusicWav},
     {"--render-music", RunMode::RenderMusic, true, optOut | optOrder | optModule},
     {"--check-arena", RunMode::CheckArena, true, optJsonFlag | optSteps},
     {"--dump-textures", RunMode::DumpTextures, true, 0},
@@ -68,7 +68,7 @@ const OptionWord optionWords[] = {
     {"--ticks", optTicks}, {"--seed", optSeed},   {"--size", optSize},   {"--detail", optDetail},
     {"--mod", optMod},     {"--json", optJsonFile | optJsonFlag},         {"--every", optEvery},
     {"--wav", optWav},     {"--out", optOut},     {"--order", optOrder}, {"--module", optModule},
-    {"--steps", optSteps},
+    {"--steps", optSteps}, {"--music-wav", optMusicWav},
     // The usual hack options for the host modes, also with one dash as
     // xscreensaver's own hacks take them.
     {"--fps", optFps},     {"-fps", optFps},      {"--sound", optSound}, {"-sound", optSound},
@@ -282,6 +282,7 @@ struct Parser {
             return true;
         case optMod: options.modFile = value; return true;
         case optWav: options.wavFile = value; return true;
+        case optMusicWav: options.musicWavFile = value; return true;
         case optOut: options.outFile = value; return true;
         case optModule: options.moduleFile = value; return true;
         }
@@ -333,6 +334,7 @@ struct Parser {
             if (given & word.bit & ~accepted)
                 return fail(std::string(word.word) + " does not apply to " + (mode ? mode->word : "the saver"));
         if (options.mode == RunMode::Frames && !options.ticksGiven) return fail("--frames needs --ticks N");
+        if (!options.musicWavFile.empty() && options.wavFile.empty()) return fail("--music-wav needs --wav FILE");
         if (options.mode == RunMode::RenderMusic && options.outFile.empty())
             return fail("--render-music needs --out FILE.wav");
         return true;
@@ -390,7 +392,7 @@ const char* usageText() {
            "       kelvanto --window [WxH]            desktop window (default 1280x720)\n"
            "       kelvanto --simulate TICKS [--seed N] [--mod FILE] [--json FILE]\n"
            "       kelvanto --screenshot FILE.png [--ticks N] [--seed N] [--size WxH] [--detail 0-3] [--mod FILE]\n"
-           "       kelvanto --frames DIR --ticks N [--every K] [--wav FILE] [screenshot options]\n"
+           "       kelvanto --frames DIR --ticks N [--every K] [--wav FILE [--music-wav FILE]] [screenshot options]\n"
            "       kelvanto --render-music SECONDS --out FILE.wav [--order POS] [--module FILE.xm]\n"
            "       kelvanto --check-arena FILE [--json] [--steps N]\n"
            "       kelvanto --dump-textures DIR\n"

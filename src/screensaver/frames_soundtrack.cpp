@@ -9,6 +9,7 @@
 #include "audio/xm_loader.h"
 #include "platform/audio_device.h"
 #include "platform/effect_voices.h"
+#include "platform/output_limiter.h"
 #include "platform/wav_file.h"
 #include "shell/game_state.h"
 
@@ -42,6 +43,7 @@ bool beginSoundtrack(FramesSoundtrack& track) {
     track.musicOn = restartTrackMusic(boutSetUpOrder);
     track.lastGameState = GameState;
     track.lastBoutFrames = boutFrames;
+    resetOutputLimiter(track.limiter);
     return true;
 }
 
@@ -60,16 +62,24 @@ void soundtrackTick(FramesSoundtrack& track) {
     std::size_t at = track.samples.size();
     track.samples.resize(at + 2 * static_cast<std::size_t>(frames), 0);
     if (track.musicOn) renderMusicFrames(track.samples.data() + at, frames);
-    mixEffectVoices(track.samples.data() + at, frames);
+    if (track.keepMusic) track.music.insert(track.music.end(), track.samples.begin() + at, track.samples.end());
+    mixEffectsAndLimit(track.limiter, track.samples.data() + at, frames);
     ++track.ticks;
 }
 
-bool writeSoundtrack(FramesSoundtrack& track, const std::string& path) {
+bool writeSoundtrack(FramesSoundtrack& track, const std::string& path, const std::string& musicPath,
+                     std::string* unwritten) {
     if (trackModule != nullptr) {
         endMusicRender();
         freeModule(trackModule);
         trackModule = nullptr;
     }
     shutdownSoundEffects();
-    return writeWav(path, track.samples.data(), track.samples.size() / 2, 2, audioOutputRate);
+    if (!musicPath.empty() && !writeWav(musicPath, track.music.data(), track.music.size() / 2, 2, audioOutputRate)) {
+        *unwritten = musicPath;
+        return false;
+    }
+    if (writeWav(path, track.samples.data(), track.samples.size() / 2, 2, audioOutputRate)) return true;
+    *unwritten = path;
+    return false;
 }

@@ -95,16 +95,16 @@ StartupOptions startupOptionsFor(const Options& options, const WindowRequest& re
     startup.seedGiven = options.seedGiven;
     startup.seedClock = options.seed;
     if (request.kind == WindowKind::FullScreen && !storedModeListed()) startup.width = startup.height = 0;
+    startup.shareSoundtrack = true;
     return startup;
 }
 
 // 2 when the window to draw into is not there (a bad id), else 0.
 int checkForeignWindow(const WindowRequest& request) {
     if (request.kind != WindowKind::Foreign) return 0;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !display[0]) return 0;  // openWindow says there is no display
+    if (!canLookUpWindows()) return 0;  // openWindow says there is no display
     if (request.foreignWindow != 0 && foreignWindowExists(request.foreignWindow)) return 0;
-    std::fprintf(stderr, "kelvanto: no X11 window 0x%llx to draw into\n",
+    std::fprintf(stderr, "kelvanto: no such window 0x%llx to draw into\n",
                  static_cast<unsigned long long>(request.foreignWindow));
     return 2;
 }

@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/end_signals.h"
 #include "platform/process.h"
@@ -59,8 +61,12 @@ int dispatch(const Options& options) {
 
 int main(int argc, char** argv) {
     prepareProcess();
+    std::vector<std::string> arguments = programArguments(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& a : arguments) pointers.push_back(a.c_str());
+    argc = static_cast<int>(pointers.size());
     Options options;
-    ParseResult parsed = parseOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), options);
+    ParseResult parsed = parseOptions(argc, pointers.data(), std::getenv("XSCREENSAVER_WINDOW"), options);
     if (!parsed.ok) {
         std::fprintf(stderr, "kelvanto: %s\n%s", parsed.error.c_str(), usageText());
         return 2;

@@ -50,5 +50,6 @@ struct Options {
     std::string path;            // the mode's own FILE or DIR argument
     std::string outFile;         // --out FILE.wav
     std::string wavFile;         // --frames --wav FILE
+    std::string musicWavFile;    // --frames --music-wav FILE: the music alone
     std::string moduleFile;      // --render-music --module FILE.xm
 };

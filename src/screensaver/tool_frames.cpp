@@ -1,9 +1,8 @@
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "platform/file_read.h"
 #include "platform/image_file.h"
 #include "platform/window.h"
 #include "render/device.h"
@@ -17,7 +16,7 @@ namespace {
 std::string frameFileName(const std::string& directory, int index) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06d.png", index);
-    return (std::filesystem::path(directory) / name).string();
+    return pathInDirectory(directory, name);
 }
 
 }  // namespace
@@ -25,15 +24,14 @@ std::string frameFileName(const std::string& directory, int index) {
 // The saver at full frame rate, every K-th frame written as the next
 // numbered PNG.
 int runFramesTool(const Options& options) {
-    std::error_code error;
-    std::filesystem::create_directories(options.path, error);
-    if (!std::filesystem::is_directory(options.path)) {
+    if (!makeOutputDirectory(options.path.c_str())) {
         std::fprintf(stderr, "kelvanto: cannot create directory %s\n", options.path.c_str());
         return 1;
     }
     if (!startOffscreenTool(options)) return 1;
     FramesSoundtrack track;
     bool withSound = !options.wavFile.empty();
+    track.keepMusic = !options.musicWavFile.empty();
     if (withSound && !beginSoundtrack(track)) {
         std::fprintf(stderr, "kelvanto: cannot set up the sound for %s\n", options.wavFile.c_str());
         closeWindow();
@@ -56,8 +54,9 @@ int runFramesTool(const Options& options) {
         ++written;
     }
     closeWindow();
-    if (withSound && !writeSoundtrack(track, options.wavFile)) {
-        std::fprintf(stderr, "kelvanto: cannot write %s\n", options.wavFile.c_str());
+    std::string unwritten;
+    if (withSound && !writeSoundtrack(track, options.wavFile, options.musicWavFile, &unwritten)) {
+        std::fprintf(stderr, "kelvanto: cannot write %s\n", unwritten.c_str());
         return 1;
     }
     return 0;

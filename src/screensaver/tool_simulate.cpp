@@ -8,7 +8,7 @@
 int runSimulateTool(const Options& options) {
     FILE* out = stdout;
     if (!options.jsonFile.empty()) {
-        out = std::fopen(options.jsonFile.c_str(), "w");
+        out = openFileForWriting(options.jsonFile.c_str());
         if (!out) {
             std::fprintf(stderr, "kelvanto: cannot write %s\n", options.jsonFile.c_str());
             return 1;

@@ -14,9 +14,6 @@ int runCheckArenaTool(const Options& options);
 int runDumpTexturesTool(const Options& options);
 int runDumpEffectsTool(const Options& options);
 
-// For tools whose subsystem is not built yet.
-int toolNotAvailable(const char* name);
-
 // One line on stderr: "kelvanto: cannot read WHAT PATH: reason".
 void reportUnreadable(const char* what, const std::string& path, FileReadStatus status);
 

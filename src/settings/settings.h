@@ -2,6 +2,7 @@
 // The six user choices, stored as exactly these 24 little-endian bytes, and
 // the configuration derived from them that the renderer and audio read.
 #include <cstdint>
+#include <string>
 
 struct Settings {
     std::int32_t width;         // full-screen width; 0 with the other display fields: the desktop size
@@ -34,6 +35,8 @@ void loadSettings();
 // Stores the edited record atomically; false when it could not be written
 // (then nothing changed).
 bool saveSettings();
+// Where the record is kept, for messages.
+std::string settingsPlace();
 void applySettings(const Settings& record);
 
 // The stored byte form: six little-endian 32-bit fields in record order.

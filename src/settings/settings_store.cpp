@@ -64,6 +64,8 @@ bool saveSettings() {
     return writeStoredValue(storedValueName, bytes, settingsRecordBytes);
 }
 
+std::string settingsPlace() { return storedValuePlace(storedValueName); }
+
 void applySettings(const Settings& record) {
     appliedSettings.record = record;
     appliedSettings.soundEnabled = record.soundOn != 0;

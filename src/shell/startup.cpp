@@ -1,7 +1,9 @@
 #include "shell/startup.h"
 
 #include <atomic>
+#include <cstdio>
 
+#include "arena/script_compiler.h"
 #include "audio/music_control.h"
 #include "audio/sound_effects.h"
 #include "audio/sound_switch.h"
@@ -9,6 +11,7 @@
 #include "physics/world.h"
 #include "platform/clock.h"
 #include "platform/render_device.h"
+#include "platform/sound_claim.h"
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/glyph_atlas.h"
@@ -27,8 +30,20 @@ std::atomic<bool> stopRequested{false};
 ThreadHandle gameThread;
 const TickSteps* gameSteps = &liveTickSteps;
 
+// The instance that played the user's soundtrack has ended and this one
+// has its claim: the effects and the music start now, on the game thread,
+// which owns both, from where a new run would be heard from.
+void startSoundIfClaimGranted() {
+    if (!soundClaimGranted()) return;
+    initSoundEffects();
+    restartMusic(SongPosition::BoutSetUp);
+}
+
 std::int64_t liveTick(void*) { return currentTick(); }
-void liveRunFrame(void*, bool render) { runFrameWith(*gameSteps, render); }
+void liveRunFrame(void*, bool render) {
+    startSoundIfClaimGranted();
+    runFrameWith(*gameSteps, render);
+}
 // Sleeps through the gap to the next tick; stopGameThread cuts it short.
 void liveWait(void*, std::int64_t tick) { sleepUnlessWoken(millisecondsUntilTick(tick)); }
 // The game thread owns no window, so nothing ever waits in its queue; the
@@ -96,6 +111,9 @@ void awaitPreparation() {
 StartupResult runStartup(const StartupOptions& options) {
     frameDetail = options.detail;
     setSoundOn(options.soundOn);
+    // Until the claim is granted the sound device stays closed, so the
+    // effects and the music below start nothing.
+    if (options.shareSoundtrack && options.soundOn) claimSound();
     if (!createDevice(options.width, options.height)) {
         awaitPreparation();
         return StartupResult::NoDevice;
@@ -119,6 +137,7 @@ const char* startupFailureText(StartupResult result) {
 bool startGameThread(const TickSteps* steps) {
     gameSteps = steps ? steps : &liveTickSteps;
     stopRequested = false;
+    stopScriptRuns(false);
     rearmSleepers();
     releaseContext();
     if (startThread(gameThreadMain, nullptr, gameThreadStackBytes, true, &gameThread)) return true;
@@ -128,6 +147,8 @@ bool startGameThread(const TickSteps* steps) {
 
 void stopGameThread() {
     stopRequested = true;
+    // A bout's arena may be being built: it is abandoned, not waited for.
+    stopScriptRuns(true);
     wakeSleepers();
     joinThread(gameThread);
     acquireContext();

@@ -13,6 +13,10 @@ struct StartupOptions {
     int width = 0, height = 0;    // the back buffer; 0 x 0 is the desktop's size
     FrameDetail detail;
     bool soundOn = true;
+    // A run with sound plays it only while it holds the user's one
+    // soundtrack (platform/sound_claim.h), and takes the sound over when
+    // the instance that held it ends.
+    bool shareSoundtrack = false;
 };
 
 enum class StartupResult { Ok, NoDevice };

@@ -24,7 +24,7 @@ protected:
         return n;
     }
     static void mix(int frames) {
-        std::vector<std::int16_t> block(2 * frames);
+        std::vector<float> block(2 * frames);
         mixEffectVoices(block.data(), frames);
     }
 };

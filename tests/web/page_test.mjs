@@ -89,6 +89,9 @@ const figures = {};
     check(figures.underrunsIn3s === 0,
           `the sound had ${figures.underrunsIn3s} gaps in 3 s at ${figures.framesPerSecond} fps`);
     check(after.audio.played > before.audio.played, "the worklet stopped playing");
+    figures.soundPeak = after.audio.peak;
+    check(after.audio.fullScale === 0 && after.audio.peak < 31655,
+          `the sound reached ${after.audio.peak} (${after.audio.fullScale} samples at full scale)`);
   }
   check(errors.length === 0, "console errors on the live page: " + errors.join(" | "));
   await page.close();

@@ -8,6 +8,8 @@ std::uint64_t dialogOwner = 0;
 
 void prepareProcess() {}
 
+std::vector<std::string> programArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+
 // xscreensaver and the desktop start the saver with no arguments.
 bool bareStartOpensSettings() { return false; }
 

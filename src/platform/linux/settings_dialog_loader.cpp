@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/linux/gtk/settings_dialog_module.h"
+#include "platform/linux/lost_display.h"
 #include "platform/settings_dialog.h"
 
 #ifndef KELVANTO_SETTINGS_MODULE_RELDIR
@@ -62,18 +63,26 @@ const SettingsDialogModule* loadModule() {
 
 }  // namespace
 
+// The toolkit puts in its own handler for a lost display when it connects,
+// one that ends the process without a word; ours takes its place again.
 bool settingsDialogAvailable() {
     const SettingsDialogModule* module = loadModule();
     if (!module) std::fprintf(stderr, "kelvanto: the settings window cannot be loaded (%s)\n", loaded.error.c_str());
-    return module && module->available();
+    bool available = module && module->available();
+    if (available) endOnLostDisplay();
+    return available;
 }
 
 void requestSettingsDialogEnd() {
     if (const SettingsDialogModule* module = loadedModule.load()) module->requestEnd();
 }
 
-SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod) {
-    if (const SettingsDialogModule* module = loadModule()) return module->show(title, content, readMod);
+SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod,
+                                        SettingsSaver save) {
+    if (const SettingsDialogModule* module = loadModule()) {
+        endOnLostDisplay();
+        return module->show(title, content, readMod, save);
+    }
     std::fprintf(stderr, "kelvanto: the settings window cannot be loaded (%s)\n", loaded.error.c_str());
     return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
 }

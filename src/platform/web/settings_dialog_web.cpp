@@ -6,6 +6,6 @@ bool settingsDialogAvailable() { return false; }
 
 void requestSettingsDialogEnd() {}
 
-SettingsDialogResult showSettingsDialog(const char*, const SettingsWindowContent&, ReadArenaMod) {
+SettingsDialogResult showSettingsDialog(const char*, const SettingsWindowContent&, ReadArenaMod, SettingsSaver) {
     return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
 }

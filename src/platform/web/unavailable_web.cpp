@@ -5,6 +5,7 @@
 #include "platform/end_signals.h"
 #include "platform/events.h"
 #include "platform/process.h"
+#include "platform/sound_claim.h"
 #include "platform/window.h"
 
 void watchEndSignals(void (*)(), int) {}  // no signals reach a page: closing its tab ends it
@@ -12,6 +13,9 @@ void requestEventLoopEnd() {}             // no event loop runs: the animation f
 void prepareProcess() {}                  // no standard streams to set up: output goes to the console
 bool bareStartOpensSettings() { return false; }  // a page has no command line
 bool claimSaverInstance() { return true; }       // each tab is its own show
+bool claimSound() { return true; }               // each tab plays its own sound, as the browser mixes them
+bool soundClaimGranted() { return false; }
+bool soundDeviceAllowed() { return true; }
 void setSettingsDialogOwner(std::uint64_t) {}    // the settings panel is part of the page
 std::uint64_t settingsDialogOwner() { return 0; }
 int displayRefreshRate() { return 0; }  // the browser paces the frames itself

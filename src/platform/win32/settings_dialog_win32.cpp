@@ -13,6 +13,7 @@
 
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/win32/utf8.h"
 #include "platform/win32/window_state.h"
 #include "platform/settings_dialog_layout.h"
 
@@ -28,9 +29,10 @@ const COLORREF backgroundColour = RGB(0xC0, 0xC0, 0xD0);
 
 struct Dialog {
     HWND window = nullptr;
-    HWND resolutionList = nullptr, detailList = nullptr, soundList = nullptr, arenaLabel = nullptr;
+    HWND resolutionList = nullptr, detailList = nullptr, soundList = nullptr, arenaLabel = nullptr, status = nullptr;
     HBRUSH background = nullptr;
     ReadArenaMod readMod = nullptr;
+    SettingsSaver save = nullptr;
     std::string arenaMod;  // the mod in use when the window opened
     SettingsDialogResult result{SettingsDialogOutcome::Closed, -1, -1, -1, false, {}};
     bool finished = false;
@@ -45,24 +47,6 @@ std::wstring widen(const std::string& text) {
     return wide.data();
 }
 
-// The core opens files with the C library's narrow functions, which read
-// the system code page. A name that page cannot spell is handed over in
-// its short form, which it can.
-std::string narrowPath(const wchar_t* path) {
-    BOOL lossy = FALSE;
-    int n = WideCharToMultiByte(CP_ACP, 0, path, -1, nullptr, 0, nullptr, &lossy);
-    std::wstring chosen = path;
-    if (lossy) {
-        wchar_t shortPath[MAX_PATH];
-        DWORD got = GetShortPathNameW(path, shortPath, MAX_PATH);
-        if (got > 0 && got < MAX_PATH) chosen = shortPath;
-        n = WideCharToMultiByte(CP_ACP, 0, chosen.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    }
-    if (n <= 1) return {};
-    std::string out(static_cast<size_t>(n - 1), '\0');
-    WideCharToMultiByte(CP_ACP, 0, chosen.c_str(), -1, out.data(), n, nullptr, nullptr);
-    return out;
-}
 
 HWND makeChild(Dialog& d, const wchar_t* cls, const wchar_t* text, DWORD style, Rect r, int id) {
     HWND child = CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.x, r.y, r.width, r.height, d.window,
@@ -85,21 +69,30 @@ int selectedRow(HWND list) {
     return row == LB_ERR ? -1 : static_cast<int>(row);
 }
 
-void finish(Dialog& d, SettingsDialogOutcome outcome) {
-    if (d.finished) return;
-    d.result.outcome = outcome;
+void readRows(Dialog& d) {
     d.result.resolutionRow = selectedRow(d.resolutionList);
     d.result.detailRow = selectedRow(d.detailList);
     d.result.soundRow = selectedRow(d.soundList);
+}
+
+void finish(Dialog& d, SettingsDialogOutcome outcome) {
+    if (d.finished) return;
+    d.result.outcome = outcome;
+    readRows(d);
     d.finished = true;
 }
 
-std::wstring widenAnsi(const std::string& text) {
-    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    if (n <= 1) return {};
-    std::wstring out(static_cast<size_t>(n - 1), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), n);
-    return out;
+// The window closes with a save only once the choice is stored; otherwise
+// it says why and stays open for another try or a cancel.
+void trySave(Dialog& d) {
+    if (d.finished) return;
+    readRows(d);
+    std::string failure = d.save ? d.save(d.result) : std::string();
+    if (failure.empty()) {
+        finish(d, SettingsDialogOutcome::Saved);
+        return;
+    }
+    SetWindowTextW(d.status, widen(failure).c_str());
 }
 
 bool isFolder(const std::wstring& path) {
@@ -111,11 +104,11 @@ bool isFolder(const std::wstring& path) {
 std::wstring chooserFolder(const Dialog& d) {
     size_t cut = d.arenaMod.find_last_of("\\/");
     if (cut != std::string::npos) {
-        std::wstring folder = widenAnsi(d.arenaMod.substr(0, cut));
+        std::wstring folder = wideFromUtf8(d.arenaMod.substr(0, cut));
         if (!folder.empty() && isFolder(folder)) return folder;
     }
     std::string examples = exampleModsDirectory();
-    if (!examples.empty()) return widenAnsi(examples);
+    if (!examples.empty()) return wideFromUtf8(examples);
     wchar_t directory[MAX_PATH];
     DWORD n = GetCurrentDirectoryW(MAX_PATH, directory);
     return n > 0 && n < MAX_PATH ? directory : L".";
@@ -140,7 +133,7 @@ void chooseMod(Dialog& d) {
     // the chooser must not move it under the rest of the process.
     open.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetOpenFileNameW(&open)) return;
-    std::string path = narrowPath(file);
+    std::string path = utf8FromWide(file);
     std::string problem;
     if (path.empty() || !d.readMod || !d.readMod(path, &problem)) {
         std::wstring text = problem.empty() ? widen(unreadableModText) + L"\n" + std::wstring(file)
@@ -150,18 +143,18 @@ void chooseMod(Dialog& d) {
     }
     d.result.arenaChanged = true;
     d.result.arenaMod = path;
-    finish(d, SettingsDialogOutcome::Saved);
+    trySave(d);
 }
 
 void command(Dialog& d, int id) {
     switch (id) {
-    case saveId: finish(d, SettingsDialogOutcome::Saved); break;
+    case saveId: trySave(d); break;
     case cancelId: finish(d, SettingsDialogOutcome::Cancelled); break;
     case modId: chooseMod(d); break;
     case defaultRingId:
         d.result.arenaChanged = true;
         d.result.arenaMod.clear();
-        finish(d, SettingsDialogOutcome::Saved);
+        trySave(d);
         break;
     default: break;
     }
@@ -194,8 +187,9 @@ LRESULT CALLBACK settingsProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_CTLCOLORSTATIC:
         // The arena line sits on the window's own colour; the read-only
         // heading keeps the look of an edit field.
-        if (reinterpret_cast<HWND>(lParam) == d->arenaLabel) {
+        if (reinterpret_cast<HWND>(lParam) == d->arenaLabel || reinterpret_cast<HWND>(lParam) == d->status) {
             SetBkColor(reinterpret_cast<HDC>(wParam), backgroundColour);
+            if (reinterpret_cast<HWND>(lParam) == d->status) SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0xA0, 0, 0));
             return reinterpret_cast<LRESULT>(d->background);
         }
         break;
@@ -241,6 +235,7 @@ void fill(Dialog& d, const SettingsWindowContent& content) {
                              arenaLabelRect, 0);
     makeChild(d, L"BUTTON", widen(modButtonText).c_str(), WS_TABSTOP | BS_PUSHBUTTON, modButtonRect, modId);
     makeChild(d, L"BUTTON", widen(defaultRingText).c_str(), WS_TABSTOP | BS_PUSHBUTTON, defaultRingRect, defaultRingId);
+    d.status = makeChild(d, L"STATIC", L"", SS_LEFT, statusRect, 0);
 }
 
 // The cursor is hidden until the mouse moves, as the saver hides it.
@@ -290,13 +285,15 @@ void requestSettingsDialogEnd() {
     if (window) PostMessageW(window, WM_CLOSE, 0, 0);
 }
 
-SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod) {
+SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod,
+                                        SettingsSaver save) {
     const SettingsDialogResult unavailable{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
     static HBRUSH background = CreateSolidBrush(backgroundColour);
     if (!registerClass(background)) return unavailable;
     Dialog d;
     d.background = background;
     d.readMod = readMod;
+    d.save = save;
     d.arenaMod = content.arenaMod;
     active = &d;
     HWND owner = reinterpret_cast<HWND>(static_cast<UINT_PTR>(settingsDialogOwner()));

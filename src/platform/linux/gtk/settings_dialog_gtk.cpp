@@ -21,7 +21,8 @@ const char* const css =
     "window.kelvanto-settings button { min-height: 0; min-width: 0; padding: 0 4px; }"
     "window.kelvanto-settings entry { min-height: 0; padding: 0 4px; }"
     "window.kelvanto-settings treeview { background-color: #FFFFFF; }"
-    "window.kelvanto-settings treeview:selected { background-color: #000080; color: #FFFFFF; }";
+    "window.kelvanto-settings treeview:selected { background-color: #000080; color: #FFFFFF; }"
+    "window.kelvanto-settings #status { color: #A00000; }";
 
 struct Dialog {
     GtkWidget* window = nullptr;
@@ -30,7 +31,9 @@ struct Dialog {
     GtkWidget* soundList = nullptr;
     GtkWidget* arenaLabel = nullptr;
     GtkWidget* saveButton = nullptr;
+    GtkWidget* status = nullptr;
     ReadArenaMod readMod = nullptr;
+    SettingsSaver save = nullptr;
     std::string arenaMod;      // the mod in use when the window opened
     std::string exampleMods;   // the installed example mods' folder, if any
     SettingsDialogResult result{SettingsDialogOutcome::Closed, -1, -1, -1, false, {}};
@@ -86,16 +89,32 @@ int selectedRow(GtkWidget* view) {
     return row;
 }
 
-void finish(Dialog& d, SettingsDialogOutcome outcome) {
-    d.result.outcome = outcome;
+void readRows(Dialog& d) {
     d.result.resolutionRow = selectedRow(d.resolutionList);
     d.result.detailRow = selectedRow(d.detailList);
     d.result.soundRow = selectedRow(d.soundList);
+}
+
+void finish(Dialog& d, SettingsDialogOutcome outcome) {
+    d.result.outcome = outcome;
+    readRows(d);
     d.finished = true;
     gtk_main_quit();
 }
 
-void onSave(GtkButton*, gpointer data) { finish(*static_cast<Dialog*>(data), SettingsDialogOutcome::Saved); }
+// The window closes with a save only once the choice is stored; otherwise
+// it says why and stays open for another try or a cancel.
+void trySave(Dialog& d) {
+    readRows(d);
+    std::string failure = d.save ? d.save(d.result) : std::string();
+    if (failure.empty()) {
+        finish(d, SettingsDialogOutcome::Saved);
+        return;
+    }
+    gtk_label_set_text(GTK_LABEL(d.status), failure.c_str());
+}
+
+void onSave(GtkButton*, gpointer data) { trySave(*static_cast<Dialog*>(data)); }
 
 void onCancel(GtkButton*, gpointer data) { finish(*static_cast<Dialog*>(data), SettingsDialogOutcome::Cancelled); }
 
@@ -210,14 +229,14 @@ void onChooseMod(GtkButton*, gpointer data) {
     }
     d.result.arenaChanged = true;
     d.result.arenaMod = path;
-    finish(d, SettingsDialogOutcome::Saved);
+    trySave(d);
 }
 
 void onDefaultRing(GtkButton*, gpointer data) {
     Dialog& d = *static_cast<Dialog*>(data);
     d.result.arenaChanged = true;
     d.result.arenaMod.clear();
-    finish(d, SettingsDialogOutcome::Saved);
+    trySave(d);
 }
 
 // The cursor is hidden until the mouse first moves over the window.
@@ -256,7 +275,8 @@ bool dialogAvailable() {
     return ready;
 }
 
-SettingsDialogResult showDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod) {
+SettingsDialogResult showDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod,
+                                SettingsSaver save) {
     if (!dialogAvailable()) {
         std::fprintf(stderr, "kelvanto: the settings window needs a display (is DISPLAY set?)\n");
         return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
@@ -269,6 +289,7 @@ SettingsDialogResult showDialog(const char* title, const SettingsWindowContent& 
 
     Dialog d;
     d.readMod = readMod;
+    d.save = save;
     d.arenaMod = content.arenaMod;
     d.exampleMods = content.exampleMods;
     d.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -312,6 +333,14 @@ SettingsDialogResult showDialog(const char* title, const SettingsWindowContent& 
     place(fixed, d.arenaLabel, arenaLabelRect);
     GtkWidget* mod = makeButton(fixed, modButtonRect, modButtonText, "mod", G_CALLBACK(onChooseMod), d);
     GtkWidget* ring = makeButton(fixed, defaultRingRect, defaultRingText, "default-ring", G_CALLBACK(onDefaultRing), d);
+    d.status = gtk_label_new("");
+    gtk_widget_set_name(d.status, "status");
+    gtk_label_set_xalign(GTK_LABEL(d.status), 0.0f);
+    gtk_label_set_yalign(GTK_LABEL(d.status), 0.0f);
+    gtk_label_set_line_wrap(GTK_LABEL(d.status), TRUE);
+    gtk_label_set_line_wrap_mode(GTK_LABEL(d.status), PANGO_WRAP_WORD_CHAR);
+    gtk_label_set_max_width_chars(GTK_LABEL(d.status), 1);  // wrap at the width it is given
+    place(fixed, d.status, statusRect);
 
     // Tab goes down the left column, then to the list on the right, then
     // along the buttons at the bottom. The lists sit in scrolled windows,

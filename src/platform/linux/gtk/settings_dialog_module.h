@@ -7,7 +7,8 @@
 
 struct SettingsDialogModule {
     bool (*available)();
-    SettingsDialogResult (*show)(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod);
+    SettingsDialogResult (*show)(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod,
+                                 SettingsSaver save);
     void (*requestEnd)();  // from any thread
 };
 

@@ -281,7 +281,8 @@ window.kelvanto = {
   audio() {
     const a = Module.webAudio;
     return a ? {state: a.ctx.state, running: a.running, sent: a.sentFrames, played: a.playedFrames,
-                received: a.received, nonSilent: a.nonSilent, underruns: a.underruns} : null;
+                received: a.received, nonSilent: a.nonSilent, underruns: a.underruns, peak: a.peak,
+                fullScale: a.fullScale, squares: a.squares, samples: a.samples} : null;
   },
 };
 window.simulate = simulate;
