@@ -41,6 +41,7 @@ struct PageShow {
     TickSteps steps;   // liveTickSteps, drawing no more often than ?fps= allows
     FramePacer pacer;
     int stillTick = 0;
+    int drawnFrames = 0;
 };
 
 PageShow show;
@@ -63,7 +64,9 @@ std::int64_t pageTick(void*) { return currentTick(); }
 // A rendered tick whose frame is left out is still a rendered tick for the
 // game; the canvas keeps showing the last frame drawn.
 void pageRenderFrame() {
-    if (takeFrame(show.pacer, show.loop.lastTick)) renderFrame();
+    if (!takeFrame(show.pacer, show.loop.lastTick)) return;
+    renderFrame();
+    ++show.drawnFrames;
 }
 void pageRunFrame(void*, bool render) {
     runFrameWith(show.steps, render);
@@ -182,6 +185,8 @@ bool startPageShow() {
 }
 
 bool pageShowRunning() { return show.stage == Stage::Running; }
+
+int pageShowDrawnFrames() { return show.drawnFrames; }
 
 void restartPageShowBout() {
     if (show.stage == Stage::Generating) return;
