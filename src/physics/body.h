@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "physics/mat3.h"
+#include "physics/packed3.h"
 #include "physics/vec3.h"
 
 struct ImpactRecord;
@@ -27,6 +28,9 @@ struct Vertex {
     int16_t remap;   // index of this vertex's copy in the clip output, -1 none
 };
 static_assert(sizeof(Vertex) == 16, "vertices are packed four words each");
+
+// A vertex's position in a packed register, loaded with its flags in one go.
+inline Packed3 packedPosition(const Vertex& v) { return packFour(&v.position.x); }
 
 struct FaceCorner {
     Vertex* vertex;

@@ -39,7 +39,9 @@ Body* intersect(Body& a, Body& b) {
         float key = dot(c, f->normal) - f->offset;
         // Only a plane the heap would take may decide; a full heap drops it.
         if (heap.count < maxClipHeap && outsidePlane(key, f->normal, a.radius)) return nullptr;
-        heapPush(heap, key, timesVector(r, f->normal));
+        // B's own normal: turned into A's frame when popped, so that planes
+        // a rejection never reaches cost no turning.
+        heapPush(heap, key, f->normal);
     }
     Body* current = &a;
     Body* destination = &world.scratchA;
@@ -48,7 +50,7 @@ Body* intersect(Body& a, Body& b) {
     bool inWalkOrder = false;
     while (heap.count > 0) {
         float key;
-        Vec3 n = heapPop(heap, &key);
+        Vec3 n = timesVector(r, heapPop(heap, &key));
         if (inWalkOrder && keepsEveryVertex(*current, n, -key)) continue;
         inWalkOrder = clipBody(*destination, *current, n, -key);
         if (isEmpty(*destination)) return nullptr;

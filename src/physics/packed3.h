@@ -28,6 +28,13 @@ inline Vec3 unpack(Packed3 a) {
 }
 inline Packed3 packedZero() { return Packed3{_mm_setzero_ps()}; }
 inline Packed3 splat(float s) { return Packed3{_mm_set1_ps(s)}; }
+// x, y, z from p[0..2] in one load; p[3] must be readable (a vertex's
+// flags, say) and is dropped.
+inline Packed3 packFour(const float* p) {
+    return Packed3{_mm_and_ps(_mm_loadu_ps(p), _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)))};
+}
+// (x, y, 0), with z exactly +0 as a Vec3 written {x, y, 0.0f} has.
+inline Packed3 flat(Packed3 a) { return Packed3{_mm_and_ps(a.v, _mm_castsi128_ps(_mm_set_epi32(0, 0, -1, -1)))}; }
 inline Packed3 add(Packed3 a, Packed3 b) { return Packed3{_mm_add_ps(a.v, b.v)}; }
 inline Packed3 sub(Packed3 a, Packed3 b) { return Packed3{_mm_sub_ps(a.v, b.v)}; }
 // Lane by lane; scale(a, s) is mul(a, splat(s)).
@@ -61,6 +68,8 @@ inline Packed3 pack(Vec3 a) { return Packed3{{a.x, a.y, a.z, 0.0f}}; }
 inline Vec3 unpack(Packed3 a) { return Vec3{a.v[0], a.v[1], a.v[2]}; }
 inline Packed3 packedZero() { return Packed3{{0.0f, 0.0f, 0.0f, 0.0f}}; }
 inline Packed3 splat(float s) { return Packed3{{s, s, s, s}}; }
+inline Packed3 packFour(const float* p) { return Packed3{{p[0], p[1], p[2], 0.0f}}; }
+inline Packed3 flat(Packed3 a) { return Packed3{{a.v[0], a.v[1], 0.0f, a.v[3]}}; }
 inline Packed3 add(Packed3 a, Packed3 b) {
     return Packed3{{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}};
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 
+#include "physics/body.h"
 #include "physics/impulse.h"
 #include "physics/packed3.h"
 
@@ -60,6 +61,13 @@ const PackedCase cases[] = {
      [](const Inputs& i) { return one(unpack(transposeTimes(packRows(rowsOf(i)), pack(i.d)))); }},
     {"square root", [](const Inputs& i) { return one(static_cast<float>(std::sqrt(static_cast<double>(std::fabs(i.s))))); },
      [](const Inputs& i) { return one(packedSqrt(std::fabs(i.s))); }},
+    {"flat", [](const Inputs& i) { return one(Vec3{i.a.x, i.a.y, 0.0f}); }, [](const Inputs& i) { return one(unpack(flat(pack(i.a)))); }},
+    // Loaded in one go with the vertex's flags behind it.
+    {"vertex position", [](const Inputs& i) { return one(i.a); },
+     [](const Inputs& i) {
+         Vertex v{i.a, 1, 1, -1};
+         return one(unpack(packedPosition(v)));
+     }},
     {"cofactorInverse", [](const Inputs& i) { return rows(cofactorInverse(rowsOf(i))); },
      [](const Inputs& i) { return rows(cofactorInverse(packRows(rowsOf(i)))); }},
     {"sum of matrices", [](const Inputs& i) { return rows(sum(rowsOf(i), transpose(rowsOf(i)))); },

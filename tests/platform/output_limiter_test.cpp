@@ -49,9 +49,9 @@ std::vector<std::int16_t> limited(const Signal& in, int block = 4096) {
     return out;
 }
 
-template <typename T> double peakOf(const std::vector<T>& s, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+template <typename T> double peakOf(const std::vector<T>& s) {
     double peak = 0;
-    for (std::size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::fabs(double(s[i])));
+    for (T v : s) peak = std::max(peak, std::fabs(double(v)));
     return peak;
 }
 
