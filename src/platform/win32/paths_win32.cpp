@@ -1,8 +1,9 @@
 #include "platform/paths.h"
 
+#include <windows.h>
+// After windows.h, whose macros they use.
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <string>
 
