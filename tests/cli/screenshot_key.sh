@@ -26,7 +26,9 @@ wait_until_drawn $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) || { kill "$pid"; cat "$
 sleep 1  # past the fade-in
 
 xdotool key F12
-for _ in $(seq 100); do [ -n "$(ls "$shots" 2> /dev/null)" ] && break; sleep 0.1; done
+# The line comes once the file is whole; the notice from the next frame on.
+for _ in $(seq 100); do grep -q "screenshot saved" "$work/err" && break; sleep 0.1; done
+sleep 0.5
 import -window root "$work/screen.png"
 first=$(ls "$shots" | head -n 1)
 [ -n "$first" ] || { kill "$pid"; cat "$work/err"; fail "F12 wrote no picture"; }
@@ -41,7 +43,7 @@ notice=$(dark "$work/screen.png" $((X + WIDTH / 2)) "$Y" $((WIDTH / 2)) $((HEIGH
 [ "$(dark "$shots/$first" 0 0 $((WIDTH / 4)) $((HEIGHT / 14)))" -lt 20 ] || fail "the frame-rate figure is in the picture"
 
 xdotool key F12
-for _ in $(seq 100); do [ "$(ls "$shots" | wc -l)" -ge 2 ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ "$(grep -c "screenshot saved" "$work/err")" -ge 2 ] && break; sleep 0.1; done
 [ "$(ls "$shots" | wc -l)" -eq 2 ] || fail "a second press gave $(ls "$shots" | wc -l) pictures"
 kill -0 "$pid" 2> /dev/null || fail "F12 ended the window"
 xdotool key Escape
