@@ -1,11 +1,14 @@
 #include "screensaver/host_frame.h"
 
+#include <cstdio>
+
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/render_frame.h"
 #include "screensaver/fps_overlay.h"
+#include "screensaver/frame_dump.h"
 #include "shell/run_frame.h"
 
 namespace {
@@ -13,6 +16,7 @@ namespace {
 HostFrameOptions frameOptions;
 TickSteps steps;
 FramePacer pacer;
+FrameDump frameDump;
 
 // A host resizes its window whenever it likes; the next frame is drawn at
 // the new size, so the picture always fills the window undistorted.
@@ -26,6 +30,10 @@ void drawAndPresent() {
     if (frameOptions.followWindowSize) followWindow();
     drawFrame(currentFrameLighting());
     if (frameOptions.fps) drawFpsOverlay(pacer.lastFrameMs);
+    if (!dumpFrameIfDue(frameDump, pacer.lastFrameMs) && !frameDump.path.empty()) {
+        std::fprintf(stderr, "kelvanto: cannot write %s\n", frameDump.path.c_str());
+        frameDump.path.clear();  // said once; the show goes on
+    }
     presentFrame();
     wakeEventPump();  // the input that came with this frame is looked at now
 }
@@ -42,6 +50,8 @@ const TickSteps* hostTickSteps(const HostFrameOptions& options) {
     if (!frameOptions.clock) frameOptions.clock = millisecondClock;
     if (!frameOptions.showFrame) frameOptions.showFrame = drawAndPresent;
     pacer = FramePacer{};
+    frameDump = FrameDump{};
+    frameDump.path = options.dumpFile;
     pacer.rate = drawingRate(options.refreshRate, options.maxFps);
     steps = liveTickSteps;
     steps.renderFrame = presentHostFrame;

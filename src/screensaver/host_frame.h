@@ -7,12 +7,14 @@
 // to the display's rate or a lower limit.
 
 #include <cstdint>
+#include <string>
 
 struct HostFrameOptions {
     bool followWindowSize = false;  // desktop and foreign windows
     bool fps = false;               // --fps
     int refreshRate = 60;           // of the display the frames go to
     int maxFps = 0;                 // --max-fps: 0 draws at the display's rate
+    std::string dumpFile;           // --dump-frame: where the drawn picture goes, empty for nowhere
     // Where the frame times come from and what shows a frame: the
     // millisecond clock and the real drawing unless a test sets its own.
     std::uint32_t (*clock)() = nullptr;

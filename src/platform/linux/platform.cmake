@@ -42,3 +42,61 @@ if(X11_FOUND)
   target_link_libraries(kv_platform PRIVATE PkgConfig::X11)
   target_compile_definitions(kv_platform PRIVATE KELVANTO_HAVE_X11=1)
 endif()
+
+# The idle watcher's monitor is a module of its own (idle/), loaded only by
+# --idle-watch, so the saver maps none of GLib, the Wayland client library
+# or libXss. Each session service it speaks is built where its library is.
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/idle_monitor_loader.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS KELVANTO_MODULE_RELDIR="${kelvanto_module_reldir}")
+pkg_check_modules(GIO IMPORTED_TARGET gio-2.0 gio-unix-2.0)
+pkg_check_modules(WAYLAND_CLIENT IMPORTED_TARGET wayland-client)
+pkg_check_modules(XSS IMPORTED_TARGET x11 xscrnsaver)
+pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
+find_program(WAYLAND_SCANNER wayland-scanner)
+find_file(KDE_IDLE_PROTOCOL idle.xml PATHS /usr/share/plasma-wayland-protocols NO_DEFAULT_PATH)
+set(idle_sources ${CMAKE_CURRENT_LIST_DIR}/idle/idle_module.cpp)
+set(idle_definitions)
+set(idle_libraries)
+if(GIO_FOUND)
+  list(APPEND idle_sources ${CMAKE_CURRENT_LIST_DIR}/idle/idle_gnome.cpp)
+  list(APPEND idle_definitions KELVANTO_IDLE_GNOME=1)
+  list(APPEND idle_libraries PkgConfig::GIO)
+endif()
+set(ext_idle_protocol ${WAYLAND_PROTOCOLS_DIR}/staging/ext-idle-notify/ext-idle-notify-v1.xml)
+if(WAYLAND_CLIENT_FOUND AND WAYLAND_SCANNER AND EXISTS "${ext_idle_protocol}" AND KDE_IDLE_PROTOCOL)
+  # Both protocols' client code, generated from their descriptions.
+  set(protocol_dir ${CMAKE_BINARY_DIR}/generated/wayland)
+  file(MAKE_DIRECTORY ${protocol_dir})
+  foreach(protocol ext-idle-notify-v1:${ext_idle_protocol} idle:${KDE_IDLE_PROTOCOL})
+    string(REPLACE ":" ";" parts ${protocol})
+    list(GET parts 0 name)
+    list(GET parts 1 xml)
+    add_custom_command(OUTPUT ${protocol_dir}/${name}-client-protocol.h ${protocol_dir}/${name}-protocol.c
+      COMMAND ${WAYLAND_SCANNER} client-header ${xml} ${protocol_dir}/${name}-client-protocol.h
+      COMMAND ${WAYLAND_SCANNER} private-code ${xml} ${protocol_dir}/${name}-protocol.c
+      DEPENDS ${xml} VERBATIM)
+    list(APPEND idle_sources ${protocol_dir}/${name}-protocol.c ${protocol_dir}/${name}-client-protocol.h)
+  endforeach()
+  list(APPEND idle_sources ${CMAKE_CURRENT_LIST_DIR}/idle/idle_wayland.cpp)
+  list(APPEND idle_definitions KELVANTO_IDLE_WAYLAND=1)
+  list(APPEND idle_libraries PkgConfig::WAYLAND_CLIENT)
+endif()
+if(XSS_FOUND)
+  list(APPEND idle_sources ${CMAKE_CURRENT_LIST_DIR}/idle/idle_x11.cpp)
+  list(APPEND idle_definitions KELVANTO_IDLE_X11=1)
+  list(APPEND idle_libraries PkgConfig::XSS)
+endif()
+add_library(kelvanto_idle MODULE ${idle_sources})
+set_target_properties(kelvanto_idle PROPERTIES PREFIX "" OUTPUT_NAME kelvanto-idle
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/src CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden)
+target_include_directories(kelvanto_idle PRIVATE ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated/wayland)
+target_compile_definitions(kelvanto_idle PRIVATE ${idle_definitions})
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/idle/idle_module.cpp ${CMAKE_CURRENT_LIST_DIR}/idle/idle_gnome.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/idle/idle_wayland.cpp ${CMAKE_CURRENT_LIST_DIR}/idle/idle_x11.cpp
+  PROPERTIES COMPILE_OPTIONS "${KELVANTO_WARNINGS}")
+target_link_libraries(kelvanto_idle PRIVATE ${idle_libraries})
+if(NOT KELVANTO_SANITIZE AND NOT KELVANTO_TSAN AND NOT KELVANTO_FUZZ)
+  target_link_options(kelvanto_idle PRIVATE -Wl,--no-undefined)
+endif()
+add_dependencies(kv_platform kelvanto_idle)
+install(TARGETS kelvanto_idle LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kelvanto)
