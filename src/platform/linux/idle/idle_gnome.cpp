@@ -5,6 +5,10 @@
 // browsers inhibit it there, and mutter itself does not know.
 #include <gio/gio.h>
 #include <glib-unix.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/linux/idle/idle_source.h"
 
@@ -94,7 +98,22 @@ void closeGnome() {
     gnome = GnomeState{};
 }
 
+// A session without a bus address or the user bus socket has no bus, and
+// GLib would start one of its own through dbus-launch (autolaunch) that
+// outlives the watcher: none is looked for there. ("disabled:" is how the
+// program's start says so to every library.)
+bool sessionBusNamed() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && address[0]) return std::strncmp(address, "disabled:", 9) != 0;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && runtime[0] && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
+}
+
 bool openGnome(std::uint32_t timeoutMs, std::string& error) {
+    if (!sessionBusNamed()) {
+        error = "no session bus";
+        return false;
+    }
     // The signals are dispatched here, in waitGnome, and nowhere else.
     gnome.context = g_main_context_new();
     g_main_context_push_thread_default(gnome.context);

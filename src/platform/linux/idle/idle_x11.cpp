@@ -31,19 +31,35 @@ int onIoError(Display*) {
     _exit(1);
 }
 
-// xscreensaver announces itself with a property on the root window.
-bool xscreensaverRuns(Display* display) {
-    Atom version = XInternAtom(display, "_SCREENSAVER_VERSION", True);
-    if (version == None) return false;
-    Atom type;
+bool hasProperty(Display* display, Window window, Atom property) {
+    Atom type = None;
     int format;
     unsigned long items, after;
     unsigned char* data = nullptr;
-    int status = XGetWindowProperty(display, DefaultRootWindow(display), version, 0, 16, False, XA_STRING, &type,
-                                    &format, &items, &after, &data);
+    int status = XGetWindowProperty(display, window, property, 0, 16, False, XA_STRING, &type, &format, &items,
+                                    &after, &data);
     if (data) XFree(data);
     return status == Success && type != None;
 }
+
+// xscreensaver announces itself with a property on a window of its own
+// among the root's children (older ones put it on the root itself).
+bool xscreensaverRuns(Display* display) {
+    Atom version = XInternAtom(display, "_SCREENSAVER_VERSION", True);
+    if (version == None) return false;
+    Window root = DefaultRootWindow(display), parent, *children = nullptr;
+    unsigned count = 0;
+    bool found = hasProperty(display, root, version);
+    if (!found && XQueryTree(display, root, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) found = hasProperty(display, children[i], version);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// A window that goes away between the listing and the question gives an
+// error, which must not end the watcher as Xlib's default handler would.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
 void closeX11() {
     if (x11.info) XFree(x11.info);
@@ -58,6 +74,7 @@ bool openX11(std::uint32_t timeoutMs, std::string& error) {
         return false;
     }
     XSetIOErrorHandler(onIoError);
+    XSetErrorHandler(ignoreXError);
     int event, errorBase;
     if (xscreensaverRuns(x11.display)) {
         error = "xscreensaver runs on this display and starts the show itself";
