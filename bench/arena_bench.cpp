@@ -3,10 +3,15 @@
 // nested repeats, arithmetic and scene commands).
 #include <benchmark/benchmark.h>
 
+#include <cfenv>
+#include <string>
+
 #include "arena/arena_build.h"
+#include "arena/script_compiler.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "platform/memory.h"
+#include "shell/fpu.h"
 #include "shell/game_state.h"
 
 namespace {
@@ -16,9 +21,9 @@ void BM_DefaultRing(benchmark::State& state) {
     score[0] = 3;
     score[1] = 2;
     for (auto _ : state) {
-        arenaRandom.seed(1434, 6431);
+        seedArenaRandom();
         buildDefaultRing(0);
-        addScoreCubes();
+        addScoreCubes(score);
         benchmark::DoNotOptimize(world.bodyCount);
     }
     score[0] = score[1] = 0;
@@ -40,7 +45,7 @@ const char* const threeHundredBoxes =
 void BM_ScriptArena300Boxes(benchmark::State& state) {
     scriptErrorReporter = nullptr;
     for (auto _ : state) {
-        arenaRandom.seed(1434, 6431);
+        seedArenaRandom();
         bool ok = buildScriptWorld(threeHundredBoxes);
         if (!ok || world.bodyCount != 303) state.SkipWithError("the arena script did not build 303 bodies");
         benchmark::DoNotOptimize(world.bodyCount);
@@ -56,7 +61,7 @@ BENCHMARK(BM_ScriptArena300Boxes)->Unit(benchmark::kMicrosecond);
 void BM_SelectScriptArena300Boxes(benchmark::State& state) {
     scriptErrorReporter = nullptr;
     for (auto _ : state) {
-        arenaRandom.seed(1434, 6431);
+        seedArenaRandom();
         clearArenaWorld();
         returnFreeMemory();
         bool ok = buildScriptWorld(threeHundredBoxes);
@@ -68,23 +73,65 @@ void BM_SelectScriptArena300Boxes(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectScriptArena300Boxes)->Unit(benchmark::kMicrosecond);
 
-// The slowest scripts there are: each runs until its work budget is spent,
-// one on cuts of many-faced boxes, one on reading alone. Their time is the
-// longest any accepted script can take to build (about 0.2 s at most).
-void BM_ScriptAtTheWorkBudget(benchmark::State& state) {
-    const char* const scripts[] = {
-        "repeat(300){addbox(1,vec(0,5,0),4,0);repeat(2100){cutplane(random(0)-0.5,0-0.8);}}",
-        "repeat(1000000000){x = x + 1;}",
+// The slowest scripts there are: each runs until its work budget is spent
+// on the step that takes longest per unit of work. Their times bound what
+// any accepted script can take to build (docs/script-budget.md derives it),
+// under the game thread's rounding toward minus infinity.
+std::string hostileScript(int kind) {
+    auto repeated = [](const std::string& piece, int times) {
+        std::string s;
+        for (int i = 0; i < times; ++i) s += piece;
+        return s;
     };
-    const char* script = scripts[state.range(0)];
-    scriptErrorReporter = nullptr;
-    for (auto _ : state) {
-        arenaRandom.seed(1434, 6431);
-        if (buildScriptWorld(script)) state.SkipWithError("the script ran within its budget");
+    const std::string endless = "repeat(1000000000)";
+    const std::string huge = "1" + std::string(38, '0');  // near the largest float
+    switch (kind) {
+    case 0: return "repeat(300){addbox(1,vec(0,5,0),4,0);repeat(2100){cutplane(random(0)-0.5,0-0.8);}}";
+    case 1: return endless + "{x = x + 1;}";
+    case 2: {  // the oldest of 1,021 globals whose names share all but their last digits
+        std::string s;
+        for (int i = 0; i < 1020; ++i) s += "qqqqqqqqqqq" + std::to_string(1000 + i) + "=1;";
+        return s + endless + "{y=qqqqqqqqqqq1000;}";
     }
+    case 3: {  // the oldest of 256 functions
+        std::string s;
+        for (int i = 0; i < 256; ++i) s += "ffffffffffff" + std::to_string(100 + i) + "()={};";
+        return s + endless + "{ffffffffffff100();}";
+    }
+    case 4: return endless + "{x=" + repeated("(", 250) + "1" + repeated(")", 250) + ";}";
+    case 5: return endless + "{x=1" + repeated("+1", 63) + ";}";
+    case 6: return "a=0-2;b=" + huge + ";" + endless + "{x=a^b;}";  // a cosine of 1e38 pi, three times
+    case 7: return "a=" + huge + ";" + endless + "{x=cos(a);}";
+    case 8: return "a=" + huge + ";" + endless + "{x=rot(a,a);}";
+    case 9: return "g(a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p)={a" + repeated("+a", 61) + ";};" + endless +
+                   "{g(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16);}";
+    default: return "f()={};" + endless + "{f();}";
+    }
+}
+
+const char* const hostileScriptNames[] = {"cuts",          "reading",      "globals",   "functions",
+                                          "brackets",      "operands",     "power",     "cosine",
+                                          "rotation",      "parameters",   "calls"};
+
+void BM_ScriptAtTheWorkBudget(benchmark::State& state) {
+    std::string script = hostileScript(static_cast<int>(state.range(0)));
+    state.SetLabel(hostileScriptNames[state.range(0)]);
+    scriptErrorReporter = nullptr;
+    loadFpuControlWord();
+    for (auto _ : state) {
+        // Functions outlive their script; each run starts without them.
+        for (int i = 0; i < scriptCompiler.functionCount; ++i) scriptCompiler.functions[i] = ScriptFunction{};
+        scriptCompiler.functionCount = 0;
+        seedArenaRandom();
+        if (buildScriptWorld(script.c_str()) || scriptCompiler.errorMessage != tooMuchWorkMessage) {
+            state.SkipWithError("the script did not run until its budget was spent");
+            break;
+        }
+    }
+    std::fesetround(FE_TONEAREST);
     clearArenaWorld();
     scriptErrorReporter = showScriptErrorBox;
 }
-BENCHMARK(BM_ScriptAtTheWorkBudget)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptAtTheWorkBudget)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 void resetBenchWorld() {
     reserveScratchBodies();
+    looseBodyLimit = debrisLimit;
     clearBodies();
     for (Joint& j : world.joints) j = Joint{};
     world.jointCount = 0;
@@ -124,7 +125,7 @@ void addDebris(int count) {
 
 void layOutHeap(int debris) {
     resetBenchWorld();
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     buildRing();
     addFigure(Vec3{-6, 6.8f, 0}, 1.5707964f, 0);
     addFigure(Vec3{0, 10, -5}, 1.5707964f, 1.5707964f);
@@ -134,11 +135,30 @@ void layOutHeap(int debris) {
 
 void layOutFiguresApart() {
     resetBenchWorld();
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     buildRing();
     addFigure(Vec3{-8, 5, 0}, 0, 0);
     addFigure(Vec3{8, 5, 0}, 0, 3.1415927f);
     buildJointLinks();
+}
+
+void layOutBoxHeap(int boxes) {
+    resetBenchWorld();
+    looseBodyLimit = maxBodies;
+    arenaRandom.seed(1434, 6431);
+    fixedBox(100, 10, 100, 0, -20, 0);
+    Ranmar r;
+    constexpr int side = 7;  // boxes per row and per column of a layer
+    constexpr float spacing = 2.2f;
+    for (int i = 0; i < boxes; ++i) {
+        int layer = i / (side * side), row = i / side % side, column = i % side;
+        float h = 0.5f + 0.4f * r.next();
+        float x = (static_cast<float>(column) - 3) * spacing + 0.3f * r.next();
+        float z = (static_cast<float>(row) - 3) * spacing + 0.3f * r.next();
+        Body* b = createBox(h, -h * (0.6f + 0.4f * r.next()), h, x, -8.8f + static_cast<float>(layer) * spacing, z, 0, 0.125f);
+        rotateColumnsY(b->orientation, 6.2831855f * r.next());
+        rotateColumnsX(b->orientation, 0.3f * r.next());
+    }
 }
 
 void settleScene() {

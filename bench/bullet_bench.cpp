@@ -2,7 +2,11 @@
 // program puts the two engines side by side. Each of our bodies becomes a
 // Bullet body with our mass and scalar inertia, fixed bodies static, limit
 // joints cone-twist constraints and hinges hinge constraints; the solver
-// takes 40 iterations with split impulse at our step of 1/120 s.
+// takes 40 iterations with split impulse at our step of 1/120 s. The ring's
+// mound, whose sides slope outwards, is a box of its top face's size: the
+// figures touch only that face, and a box is Bullet's fastest shape for
+// the same contacts. The box heaps of mods take the 3 iterations our loose
+// boxes get, and there Bullet may put resting bodies to sleep, as ours do.
 #ifdef KELVANTO_HAVE_BULLET
 
 #include <benchmark/benchmark.h>
@@ -20,6 +24,7 @@ namespace {
 
 constexpr double stepSeconds = 1.0 / 120.0;
 constexpr int bulletIterations = 40;
+constexpr int heapIterations = 3;
 // Bullet multiplies the two bodies' coefficients: 0.9 for every pair, as ours.
 const float bodyFriction = std::sqrt(0.9f);
 // Our figures and the ring are within a few hundred units of the origin;
@@ -72,10 +77,25 @@ struct BulletScene {
     }
 };
 
-void addBody(BulletScene& s, const Body& b) {
+// The half-extents of the box with the body's top face, centred on its
+// origin: the top face's x and z extents, and its height as half the height.
+Vec3 topFaceBox(const Body& b) {
+    Vec3 half{0, 0, 0};
+    for (const Vertex* v = b.vertices; v != b.verticesEnd; ++v) half.y = std::fmax(half.y, v->position.y);
+    for (const Vertex* v = b.vertices; v != b.verticesEnd; ++v) {
+        if (v->position.y != half.y) continue;
+        half.x = std::fmax(half.x, std::fabs(v->position.x));
+        half.z = std::fmax(half.z, std::fabs(v->position.z));
+    }
+    return half;
+}
+
+void addBody(BulletScene& s, const Body& b, bool sleeps) {
     Vec3 half;
     std::unique_ptr<btCollisionShape> shape;
-    if (isBox(b, &half)) {
+    if (&b == &world.bodies[ringMoundBody] && b.fixed && !isBox(b, &half)) {
+        shape = std::make_unique<btBoxShape>(toBullet(topFaceBox(b)));
+    } else if (isBox(b, &half)) {
         shape = std::make_unique<btBoxShape>(toBullet(half));
     } else {
         auto hull = std::make_unique<btConvexHullShape>();
@@ -90,7 +110,7 @@ void addBody(BulletScene& s, const Body& b) {
     info.m_friction = bodyFriction;
     info.m_restitution = 0.0f;
     auto body = std::make_unique<btRigidBody>(info);
-    body->setActivationState(DISABLE_DEACTIVATION);
+    if (!sleeps) body->setActivationState(DISABLE_DEACTIVATION);
     s.world.addRigidBody(body.get());
     s.shapes.push_back(std::move(shape));
     s.bodies.push_back(std::move(body));
@@ -161,12 +181,12 @@ std::string mismatch(const BulletScene& s) {
     return {};
 }
 
-void buildFromWorld(BulletScene& s) {
+void buildFromWorld(BulletScene& s, int iterations, bool sleeps) {
     s.world.setGravity(btVector3(0, static_cast<float>(gravityStep / (stepSeconds * stepSeconds)), 0));
     btContactSolverInfo& info = s.world.getSolverInfo();
-    info.m_numIterations = bulletIterations;
+    info.m_numIterations = iterations;
     info.m_splitImpulse = 1;
-    for (int i = 0; i < world.bodyCount; ++i) addBody(s, world.bodies[i]);
+    for (int i = 0; i < world.bodyCount; ++i) addBody(s, world.bodies[i], sleeps);
     for (int i = 0; i < world.jointCount; ++i) addJoint(s, world.joints[i]);
 }
 
@@ -179,9 +199,9 @@ int contactPoints(BulletScene& s) {
 void stepBullet(BulletScene& s) { s.world.stepSimulation(static_cast<btScalar>(stepSeconds), 1, static_cast<btScalar>(stepSeconds)); }
 
 // Our scene is laid out first and serves as the template.
-void stepInBullet(benchmark::State& state) {
+void stepInBullet(benchmark::State& state, int iterations = bulletIterations, bool sleeps = false) {
     auto scene = std::make_unique<BulletScene>();
-    buildFromWorld(*scene);
+    buildFromWorld(*scene, iterations, sleeps);
     std::string wrong = mismatch(*scene);
     if (!wrong.empty()) {
         state.SkipWithError(("the Bullet scene is not ours: " + wrong).c_str());
@@ -203,9 +223,15 @@ void BM_BulletStepFiguresApart(benchmark::State& state) {
     stepInBullet(state);
 }
 
+void BM_BulletStepBoxHeap(benchmark::State& state) {
+    layOutBoxHeap(static_cast<int>(state.range(0)));
+    stepInBullet(state, heapIterations, true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_BulletStepRingWithFigures)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BulletStepFiguresApart)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulletStepBoxHeap)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 #endif

@@ -1,13 +1,17 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/audio_device.h"
 #include "platform/effect_voices.h"
+#include "platform/output_limiter.h"
 
 // 120 effect voices sounding at once, at rates between 0.5 and 1.5 times
-// the output's, mixed in 512-frame blocks as the device callback would.
+// the output's, mixed in 512-frame blocks and limited as the device
+// callback does (their sum is far beyond full scale, so the limiter works
+// all the time).
 // "core_percent" is the share of one core that mixing in real time takes.
 static void BM_MixEffectVoices120(benchmark::State& state) {
     constexpr int voices = 120, block = 512;
@@ -23,12 +27,15 @@ static void BM_MixEffectVoices120(benchmark::State& state) {
         setEffectAttenuation(buffers[i], -i * 20);
     }
     std::vector<std::int16_t> out(2 * block);
+    static OutputLimiter limiter;
+    resetOutputLimiter(limiter);
     int blocks = 0;
     for (auto _ : state) {
         // Restart them all well before the fastest has ended.
         if (blocks++ % 32 == 0)
             for (int b : buffers) playEffectBuffer(b);
-        mixEffectVoices(out.data(), block);
+        std::fill(out.begin(), out.end(), std::int16_t{0});  // the music's place
+        mixEffectsAndLimit(limiter, out.data(), block);
         benchmark::DoNotOptimize(out.data());
     }
     double realTime = static_cast<double>(block) / audioOutputRate;

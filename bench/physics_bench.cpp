@@ -32,12 +32,19 @@ void BM_StepFiguresApart(benchmark::State& state) {
     stepScene(state);
 }
 
+// A mod's heap of loose boxes, which take the 3 solver passes of any
+// loose body.
+void BM_StepBoxHeap(benchmark::State& state) {
+    layOutBoxHeap(static_cast<int>(state.range(0)));
+    stepScene(state);
+}
+
 void BM_ShatterBox(benchmark::State& state) {
     resetBenchWorld();
     for (auto _ : state) {
         state.PauseTiming();
         clearBodies();
-        arenaRandom.seed(1434, 6431);
+        seedArenaRandom();
         Body* box = createBox(1, -1, 1, 0, 5, 0, 0, 1);
         state.ResumeTiming();
         benchmark::DoNotOptimize(shatterBody(*box, Vec3{0.3f, 5.8f, 0.1f}));
@@ -49,4 +56,5 @@ void BM_ShatterBox(benchmark::State& state) {
 BENCHMARK(BM_StepRingWithFigures)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepRingWithFiguresAndDebris)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepFiguresApart)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepBoxHeap)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShatterBox)->Unit(benchmark::kMicrosecond);

@@ -13,8 +13,10 @@
 #include "render/light_geometry.h"
 #include "render/lights.h"
 #include "render/render_frame.h"
-#include "settings/settings.h"
+#include "settings/detail_levels.h"
+#include "settings/run_settings.h"
 #include "shell/bout.h"
+#include "shell/bout_frame.h"
 #include "shell/bout_step.h"
 #include "shell/game_state.h"
 #include "shell/run_frame.h"
@@ -46,7 +48,7 @@ void enterScene() {
     startNextBout();
     for (int i = 0; i < 600; ++i) {
         boutFrames += 1;
-        updateCamera();
+        updateCamera(GameState);
         stepBout();
     }
     addFragments();
@@ -78,12 +80,14 @@ bool openFrameContext() {
     request.width = 1280;
     request.height = 720;
     if (!openWindow(request, nullptr)) return false;
-    StartupOptions startup;
+    RunOverrides overrides;
+    overrides.width = 1280;
+    overrides.height = 720;
+    overrides.sound = 0;
+    loadSettingsForRun(overrides);
+    StartupOptions startup = appliedStartupOptions();
     startup.seedGiven = true;
     startup.seedClock = 12345;
-    startup.width = 1280;
-    startup.height = 720;
-    startup.sound = false;
     if (runStartup(startup) != StartupResult::Ok) return false;
     std::fesetround(FE_DOWNWARD);
     for (int i = 0; i < 600; ++i) runFrame(false);
@@ -99,9 +103,8 @@ void BM_WholeFrame1280x720(benchmark::State& state) {
         state.SkipWithError("no offscreen OpenGL context");
         return;
     }
-    const int lightsByDetail[4] = {1, 2, 4, 12};
-    int detail = static_cast<int>(state.range(0));
-    FrameLighting lighting{lightsByDetail[detail], detail > 0, fadeColourAt(100)};
+    const DetailLevel& level = detailLevels[state.range(0)];
+    FrameLighting lighting{level.lightCount, level.shadows, fadeColourAt(100)};
     std::vector<std::uint32_t> pixels(static_cast<size_t>(deviceWidth) * deviceHeight);
     for (auto _ : state) {
         drawFrame(lighting);
@@ -109,6 +112,6 @@ void BM_WholeFrame1280x720(benchmark::State& state) {
     }
     state.counters["triangles"] = lightGeometry.triangleCount;
 }
-BENCHMARK(BM_WholeFrame1280x720)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_WholeFrame1280x720)->DenseRange(0, highestDetailLevel)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

@@ -25,7 +25,7 @@ void enterBout() {
     seedSessionRandomFromClock(12345);
     resetBoutClock();
     startNextBout();
-    for (int i = 0; i < 1000 && GameState == 0; ++i) gameTick();
+    for (int i = 0; i < 1000 && GameState == BoutPhase::Ceremony; ++i) gameTick();
 }
 
 void BM_GameTickDuringBout(benchmark::State& state) {

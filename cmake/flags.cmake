@@ -9,7 +9,8 @@ endif()
 
 # The simulation runs with rounding toward minus infinity; without these the
 # compiler folds and fuses floating-point expressions as if it were
-# round-to-nearest, and results drift from the reference behaviour.
+# round-to-nearest, and the bouts come out differently from one build to
+# the next (the digest and golden tests catch it).
 #
 # No basic-block (SLP) vectorisation: GCC 12 packs a float result that is
 # widened again (float(double sum), then used as a double) into vector

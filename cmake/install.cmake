@@ -1,10 +1,30 @@
+# What `cmake --install` puts under the prefix; the Debian package
+# (debian/, built by dpkg-buildpackage) installs exactly this under /usr.
 include(GNUInstallDirs)
+set(KELVANTO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/kelvanto)
+
 install(TARGETS kelvanto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/kelvanto.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES data/kelvanto.desktop data/kelvanto-settings.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # For the session's autostart folder of desktops without systemd's
 # graphical session (the README says how).
 install(FILES data/kelvanto-idle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvanto)
+# MATE's screen saver lists the entries of this folder.
+install(FILES data/screensavers/kelvanto.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
+# Software centres (GNOME Software, KDE Discover) list what is described here.
+install(FILES data/example.drelix.kelvanto.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 24 32 48 64 128 256)
+  install(FILES assets/icon/hicolor/${size}x${size}/apps/kelvanto.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+# The example arena mods, whatever the folder holds; the settings window's
+# chooser opens here.
+install(DIRECTORY assets/mods/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvanto/mods)
+install(FILES debian/copyright data/THIRD-PARTY-NOTICES.txt DESTINATION ${KELVANTO_DOC_DIR})
+# The arena language's manual, once there is one.
+if(EXISTS ${PROJECT_SOURCE_DIR}/docs/arena-language.md)
+  install(FILES docs/arena-language.md DESTINATION ${KELVANTO_DOC_DIR})
+endif()
 
 # Manual pages are installed compressed, as Debian's tools expect; -n keeps
 # the timestamp and name out so the archive is the same on every build.
@@ -49,5 +69,3 @@ install(CODE "
   configure_file(\"${KELVANTO_UNIT_TEMPLATE}\" \"\${unit}\" @ONLY)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit}\")
 ")
-
-include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

@@ -1,6 +1,9 @@
 // Any bytes through the module loader, and whatever it accepts through the
-// player and mixer for a moment: no crash, no read outside a buffer, no
-// allocation a lying header asks for.
+// player and mixer for two seconds of music: no crash, no read outside a
+// buffer, no allocation a lying header asks for. Faults of the mixer show
+// only once loops and offsets have run for a while, so the work is capped by
+// frames rendered, never by time.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -10,8 +13,9 @@
 
 namespace {
 
-constexpr int renderedFrames = 4096;
-std::int16_t pcm[2 * renderedFrames];
+constexpr int renderedFrames = 2 * 44100;
+constexpr int framesPerCall = 4096;
+std::int16_t pcm[2 * framesPerCall];
 
 }  // namespace
 
@@ -21,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     XmModule* module = loadModule("fuzz.xm", &failure);
     if (!module) return 0;
     int order = size > 0 ? data[size - 1] : 0;
-    if (beginMusicRender(module, order)) renderMusicFrames(pcm, renderedFrames);
+    if (beginMusicRender(module, order)) {
+        for (int done = 0; done < renderedFrames; done += framesPerCall)
+            renderMusicFrames(pcm, std::min(framesPerCall, renderedFrames - done));
+    }
     endMusicRender();
     releaseModule(module);
     return 0;

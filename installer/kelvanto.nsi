@@ -1,6 +1,10 @@
 ; Kelvanto Dreams: a per-user install of the screen saver. No administrator
 ; rights: everything goes under the user's own profile and HKCU.
-;   makensis -DSCR=path\kelvanto.scr -DOUTFILE=kelvanto-setup.exe -DVERSION=x.y.z [-DICON=kelvanto.ico] kelvanto.nsi
+;   makensis -DSCR=path\kelvanto.scr -DEXE=path\kelvanto.exe -DNOTICES=path\THIRD-PARTY-NOTICES.txt
+;            -DMODS=path\mods -DOUTFILE=kelvanto-setup.exe -DVERSION=x.y.z [-DICON=kelvanto.ico] kelvanto.nsi
+; Installs the saver, the same program for the console (the headless tools),
+; the example arena mods (where the settings window's chooser opens) and
+; the third-party notices.
 ; /S installs (and uninstall.exe /S removes) without a window.
 
 Unicode true
@@ -10,6 +14,15 @@ SetCompressor /SOLID lzma
 
 !ifndef SCR
   !error "pass -DSCR=<path of kelvanto.scr>"
+!endif
+!ifndef EXE
+  !error "pass -DEXE=<path of kelvanto.exe>"
+!endif
+!ifndef NOTICES
+  !error "pass -DNOTICES=<path of THIRD-PARTY-NOTICES.txt>"
+!endif
+!ifndef MODS
+  !error "pass -DMODS=<folder of the example mods>"
 !endif
 !ifndef OUTFILE
   !define OUTFILE "kelvanto-setup.exe"
@@ -78,6 +91,11 @@ Section "Install"
   ${EndIf}
   SetOutPath "$INSTDIR"
   File "/oname=kelvanto.scr" "${SCR}"
+  File "/oname=kelvanto.exe" "${EXE}"
+  File "/oname=THIRD-PARTY-NOTICES.txt" "${NOTICES}"
+  SetOutPath "$INSTDIR\mods"
+  File "${MODS}\*.kvd"
+  SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   ; What the user had before, so that uninstalling gives it back. A second
@@ -135,6 +153,11 @@ Section "Uninstall"
 
   ReadRegDWORD $4 HKCU "${UNINSTALL_KEY}" "CreatedParentFolder"
   Delete "$INSTDIR\kelvanto.scr"
+  Delete "$INSTDIR\kelvanto.exe"
+  Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
+  ; Only the mods we put there: a folder the user added to stays.
+  Delete "$INSTDIR\mods\*.kvd"
+  RMDir "$INSTDIR\mods"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   ${If} $4 == 1

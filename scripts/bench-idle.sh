@@ -38,14 +38,13 @@ sleep 1
 
 # utime + stime of the whole process, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$saver/stat"; }
-# Each thread's id, name and context switches so far: every switch is the
-# thread going to sleep or being put off the processor, so their count is
-# its wake-ups.
+# Each thread's id, name and voluntary context switches so far: each is the
+# thread going to sleep, to be woken again, so their count is its wake-ups
+# (being put off the processor by other work is not one).
 switches() {
   for task in /proc/"$saver"/task/*; do
     awk -v id="${task##*/}" -v name="$(tr ' ' _ < "$task/comm")" \
-      '/^voluntary_ctxt_switches/ { v = $2 } /^nonvoluntary_ctxt_switches/ { n = $2 } END { print id, name, v + n }' \
-      "$task/status" 2> /dev/null || true
+      '/^voluntary_ctxt_switches/ { v = $2 } END { print id, name, v }' "$task/status" 2> /dev/null || true
   done
 }
 hz=$(getconf CLK_TCK)
@@ -54,9 +53,12 @@ sleep "$seconds"
 t1=$(date +%s.%N); c1=$(cpu_ticks); switches > "$work/switches1"
 kill -0 "$saver" 2> /dev/null || { echo "bench-idle: the saver ended during the measurement" >&2; exit 1; }
 # The main thread's id is the process's; the game thread is the busiest of
-# the others.
+# the others. The music thread starts anew when the music jumps (a bout's
+# end): one started during the measurement counts from its start.
 awk -v t0="$t0" -v t1="$t1" -v main="$saver" 'NR == FNR { before[$1] = $3; next }
-  ($1 in before) { printf "wake-ups: %-16s %7.1f a second\n", ($1 == main ? "main" : $2 "/" $1), ($3 - before[$1]) / (t1 - t0) }' \
+  { known = $1 in before
+    printf "wake-ups: %-16s %7.1f a second%s\n", ($1 == main ? "main" : $2 "/" $1), ($3 - (known ? before[$1] : 0)) / (t1 - t0),
+      (known ? "" : " (started during the measurement)") }' \
   "$work/switches0" "$work/switches1"
 awk -v extra="${*:+, $*}" -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$hz" 'BEGIN {
   printf "idle: %.3f CPU seconds per second of show (160x90 window, llvmpipe, LP_NUM_THREADS=0, %.0f s%s)\n",

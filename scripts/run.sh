@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh linux
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANTO_WERROR=OFF > /dev/null
 cmake --build build -j "$(nproc)" --target kelvanto
 if [ $# -eq 0 ]; then set -- --window; fi
 exec build/src/kelvanto "$@"

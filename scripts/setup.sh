@@ -2,11 +2,12 @@
 # Installs the Debian packages a part of the work needs; with no argument,
 # everything the builds, the tests and the tools need.
 #   setup.sh [linux] [windows] [web] [host] [wayland] [bench] [all]
-#     linux    the Linux build, its unit, command-line and image tests, the
-#              sanitizer and fuzz builds
+#     linux    the Linux build (FFmpeg's libraries for --record), its unit,
+#              command-line and image tests (ffmpeg and ffprobe check the
+#              clips), the sanitizer and fuzz builds
 #     windows  the mingw-w64 cross build, wine to run it, NSIS for the installer
 #     web      Emscripten and Chromium for the browser build and its tests
-#     host     xscreensaver and the Debian packaging tools
+#     host     xscreensaver, a PulseAudio server and the Debian packaging tools
 #     wayland  the desktops the saver and its idle watcher are tried under:
 #              sway, swayidle and grim, GNOME's mutter, xscreensaver, and
 #              what the test session needs (a session bus, python3-gi)
@@ -16,7 +17,7 @@ set -euo pipefail
 
 linux=(
   build-essential cmake pkg-config ninja-build
-  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
+  libsdl2-dev libx11-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
   xvfb xauth x11-utils xdotool imagemagick
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libgsm1-dev sox libgtk-3-dev libstb-dev
@@ -24,11 +25,13 @@ linux=(
   clang libclang-rt-14-dev
   libopenmpt-dev openmpt123 libxmp-dev
   libglib2.0-dev libwayland-dev wayland-protocols plasma-wayland-protocols libxss-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   python3
 )
 windows=(g++-mingw-w64-x86-64-posix googletest cmake ninja-build wine64 wine nsis fonts-liberation libstb-dev xvfb xauth xdotool imagemagick)
 web=(emscripten node-acorn nodejs chromium fonts-liberation fonts-dejavu-core imagemagick python3)
-host=(xscreensaver xscreensaver-gl lintian dpkg-dev fakeroot file man-db xvfb xauth xdotool imagemagick)
+host=(xscreensaver xscreensaver-gl mate-screensaver dbus-x11 lintian dpkg-dev debhelper fakeroot file man-db appstream desktop-file-utils binutils xvfb xauth xdotool imagemagick
+  pulseaudio pulseaudio-utils)
 wayland=(sway swayidle grim xwayland mutter dbus dbus-bin python3-gi libdecor-0-plugin-1-cairo
   xscreensaver xscreensaver-gl systemd xvfb xauth xdotool x11-utils imagemagick procps)
 bench=(libbullet-dev)

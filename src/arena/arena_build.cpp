@@ -8,12 +8,10 @@
 #include "arena/scene_commands.h"
 #include "arena/script_error_text.h"
 #include "arena/script_compiler.h"
-#include "audio/music_control.h"
 #include "physics/joint.h"
 #include "physics/world.h"
 #include "platform/memory.h"
 #include "platform/message_box.h"
-#include "shell/game_state.h"
 
 // The box and the log (stderr) say where the error is, as a compiler would.
 void showScriptErrorBox(const char* message) {
@@ -40,9 +38,12 @@ bool buildScriptWorld(const char* text) {
     Body* ground = createBox(100.0f, -10.0f, 100.0f, 0.0f, -20.0f, 0.0f, 1, 0.0625f);
     makeFixed(*ground);
     scriptCompiler.compileScript(text);
-    bool failed = scriptCompiler.errorFlag != 0;
-    if (failed && scriptErrorReporter) scriptErrorReporter(scriptCompiler.errorMessage);
+    // The last box is finished (and checked) as part of the script.
     finishCurrentBox();
+    bool failed = scriptCompiler.errorFlag != 0;
+    // A run that is ending stopped the script; the mod is not at fault.
+    bool stopped = failed && scriptCompiler.errorMessage == runStoppedMessage;
+    if (failed && !stopped && scriptErrorReporter) scriptErrorReporter(scriptCompiler.errorMessage);
     // What a failing script built is not kept, the ground included.
     if (failed) clearArenaWorld();
     buildJointLinks();
@@ -52,12 +53,6 @@ bool buildScriptWorld(const char* text) {
 bool buildScriptArena(const char* text) {
     shadowLength = scriptShadowLength;
     appendSceneCommands();
-    restartMusic(6);
-    resetBoutClock();
-    GameState = 0;
-    boutStartFrame = 0;
-    afterBoutCount = 0;
-    boutFrames = 0;
     return buildScriptWorld(text);
 }
 
@@ -65,7 +60,7 @@ bool buildScriptArena(const char* text) {
 // big, mostly untouched lists of the next arena would otherwise land on
 // pages the last one had touched, and the resident size would creep up
 // bout after bout toward the heap's high-water mark.
-void selectArena() {
+void selectArena(const int score[2]) {
     clearArenaWorld();
     returnFreeMemory();
     if (const char* text = arenaText()) {
@@ -73,6 +68,6 @@ void selectArena() {
         return;
     }
     buildDefaultRing(0);
-    addScoreCubes();
+    addScoreCubes(score);
 }
 

@@ -9,19 +9,19 @@ constexpr float scriptShadowLength = 150.0f;
 constexpr float ringShadowLength = 40.0f;
 
 // The arena of the next bout: the loaded mod's script, or the default ring
-// with the score stacks.
-void selectArena();
+// with the stacks of the two wrestlers' points.
+void selectArena(const int score[2]);
 // The ground slab, then the script. A failing script shows its message
-// (through scriptErrorReporter) and leaves the world empty. Also restarts
-// the music and resets the bout clock and state. False when it failed.
+// (through scriptErrorReporter) and leaves the world empty. False when it
+// failed.
 bool buildScriptArena(const char* text);
 // The world part of buildScriptArena alone: ground, script, finishing of
 // the last box, rollback on failure, joint links.
 bool buildScriptWorld(const char* text);
 // The ring built by code, in the given material for mound, edge and straw.
 void buildDefaultRing(int material);
-// The stacks of won cubes beside the ring, from the score counters.
-void addScoreCubes();
+// The stacks of won cubes beside the ring, one cube per point.
+void addScoreCubes(const int score[2]);
 // Every body released, every joint cleared.
 void clearArenaWorld();
 

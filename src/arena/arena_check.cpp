@@ -43,7 +43,7 @@ ArenaCheck checkArenaText(const std::string& text) {
     reserveScratchBodies();
     setWorldAside();
     // Every bout's build starts from the same generator state.
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     scriptErrorReporter = keepScriptError;
     scriptError = nullptr;
     ArenaCheck check;

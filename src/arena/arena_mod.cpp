@@ -58,6 +58,8 @@ std::string storedArenaModPath() {
     return path;
 }
 
+std::string storedArenaModPathPlace() { return storedValuePlace(modPathValue); }
+
 bool storeArenaModPath(const std::string& path) {
     std::string line = path.empty() ? path : path + "\n";
     return writeStoredValue(modPathValue, line.data(), static_cast<int>(line.size()));

@@ -31,3 +31,5 @@ void loadStoredArenaMod();
 // empty for the default ring.
 std::string storedArenaModPath();
 bool storeArenaModPath(const std::string& path);
+// Where that value is kept, for messages.
+std::string storedArenaModPathPlace();

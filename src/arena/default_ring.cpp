@@ -34,7 +34,7 @@ void addEdgeRows(int material) {
             makeFixed(*piece);
             piece->breakImpulse = 40.0f;
             piece->massScale = 3.0f;
-            piece->impactSound = 2;
+            piece->impactSound = EffectSound::RingEdge;
             piece->impactGain = 0.6f;
         }
     }

@@ -2,11 +2,10 @@
 #include "physics/mat3.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
-#include "shell/game_state.h"
 
 // Wrestler 0's cubes stack near the mound corner (29, -29), wrestler 1's
 // near (-29, 29), each cube turned at random and free to be knocked over.
-void addScoreCubes() {
+void addScoreCubes(const int score[2]) {
     for (int w = 0; w < 2; ++w) {
         float side = w == 0 ? 1.0f : -1.0f;
         for (int i = 0; i < score[w]; ++i) {

@@ -6,8 +6,8 @@
 
 namespace {
 
-// Results are formed in double and stored once as float, as the x87 did
-// with its extended registers.
+// Results are formed in double and stored once as float: one rounding per
+// built-in, the same on every platform.
 float toFloat(double d) { return static_cast<float>(d); }
 Vec3 splat(double d) {
     float f = toFloat(d);
@@ -73,8 +73,9 @@ void powerHandler(Vec3* v) {
 float scriptPower(float a, float b) {
     double base = a, exponent = b;
     if (!(base < 0.0)) return toFloat(std::exp(std::log(base) * exponent));
-    // The single-precision pi, so that odd integer powers come out a hair
-    // off -1 exactly as arenas were tuned with.
+    // The single-precision pi: a negative base to an odd integer power comes
+    // out a hair short of the exact value, the same in every build, and an
+    // arena file's boxes sit where those digits put them.
     constexpr double pi = 3.14159274f;
     return toFloat(std::exp(std::log(-base) * exponent) * std::cos(exponent * pi));
 }
@@ -90,6 +91,8 @@ const OperatorEntry scriptOperators[scriptOperatorCount] = {
     {'+', 0, plusHandler}, {'-', 0, minusHandler}, {'*', 1, timesHandler},
     {'/', 1, divideHandler}, {'^', 2, powerHandler},
 };
+
+int operatorWork(char character) { return character == '^' ? 64 : 3; }
 
 // Three draws, z first: scripts replay the same arena from the same
 // generator state only in this order.

@@ -7,6 +7,15 @@ extern const BuiltinEntry builtinFunctions[builtinFunctionCount];
 extern const BuiltinEntry sceneCommands[sceneCommandCount];
 extern const OperatorEntry scriptOperators[scriptOperatorCount];
 
+// Work units of one operator application and of one built-in call, on top
+// of the reading: each is about what the step takes at its slowest
+// (a power is an exponential and a logarithm, and a cosine when the base is
+// negative, three times over; the dearest built-ins take three cosines of a
+// huge argument), so that no unit of the budget takes longer than reading
+// a few characters.
+int operatorWork(char character);
+constexpr int builtinCallWork = 48;
+
 // One component of a^b: exp(ln(a)·b), and for a negative base the real
 // part of the principal complex power.
 float scriptPower(float a, float b);

@@ -1,5 +1,6 @@
 #include "arena/script_compiler.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -14,6 +15,7 @@ const char* const nestingTooDeepMessage = "brackets or blocks nested too deeply"
 const char* const tooMuchWorkMessage = "script runs too long";
 const char* const tooManyVariablesMessage = "too many variables";
 const char* const tooManyFunctionsMessage = "too many functions";
+const char* const runStoppedMessage = "run stopped";
 
 namespace {
 
@@ -49,6 +51,9 @@ void appendSceneCommands() {
 }
 
 void ScriptCompiler::compileScript(const char* text) {
+    // Editors that save UTF-8 may put a byte-order mark first; it is no
+    // part of the script, and lines and columns count from after it.
+    if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0) text += 3;
     errorFlag = 0;
     errorMessage = nullptr;
     scriptText = text;
@@ -111,10 +116,20 @@ ScriptErrorPlace scriptErrorPlace() {
     return place;
 }
 
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+}  // namespace
+
+void stopScriptRuns(bool stop) { stopRequested.store(stop, std::memory_order_relaxed); }
+
+bool scriptRunsStopped() { return stopRequested.load(std::memory_order_relaxed); }
+
 bool ScriptCompiler::spend(long long units) {
     work += units;
-    if (work <= maxScriptWork) return true;
-    raise(tooMuchWorkMessage);
+    if (work <= maxScriptWork && !stopRequested.load(std::memory_order_relaxed)) return true;
+    raise(work > maxScriptWork ? tooMuchWorkMessage : runStoppedMessage);
     return false;
 }
 
@@ -130,12 +145,23 @@ ScriptVariable* ScriptCompiler::createGlobal(const char* name, Vec3 value, bool 
     return &v;
 }
 
-// A parameter hides a global of the same name.
+// A parameter hides a global of the same name. Every lookup pays for the
+// entries it compares: a thousand globals make a name at the far end cost
+// a thousand units, not one.
 ScriptVariable* ScriptCompiler::findVariable(const char* name) {
-    for (int i = 0; i < parameterScopeCount; ++i)
-        if (sameName(parameterScope[i].name, name)) return &parameterScope[i];
-    for (int i = globalCount - 1; i >= 0; --i)
-        if (sameName(globals[i].name, name)) return &globals[i];
+    for (int i = 0; i < parameterScopeCount; ++i) {
+        if (sameName(parameterScope[i].name, name)) {
+            spend(i + 1);
+            return &parameterScope[i];
+        }
+    }
+    for (int i = globalCount - 1; i >= 0; --i) {
+        if (sameName(globals[i].name, name)) {
+            spend(parameterScopeCount + globalCount - i);
+            return &globals[i];
+        }
+    }
+    spend(parameterScopeCount + globalCount);
     return nullptr;
 }
 
@@ -143,15 +169,25 @@ void ScriptCompiler::assign(ScriptVariable& variable, Vec3 value) { variable.val
 
 void ScriptCompiler::setLastValue(Vec3 value) { lastValue = value; }
 
-const BuiltinEntry* ScriptCompiler::findBuiltin(const char* name) const {
-    for (int i = 0; i < builtinCount; ++i)
-        if (sameName(builtins[i].name, name)) return &builtins[i];
+const BuiltinEntry* ScriptCompiler::findBuiltin(const char* name) {
+    for (int i = 0; i < builtinCount; ++i) {
+        if (sameName(builtins[i].name, name)) {
+            spend(i + 1);
+            return &builtins[i];
+        }
+    }
+    spend(builtinCount);
     return nullptr;
 }
 
 ScriptFunction* ScriptCompiler::findFunction(const char* name) {
-    for (int i = functionCount - 1; i >= 0; --i)
-        if (sameName(functions[i].name, name)) return &functions[i];
+    for (int i = functionCount - 1; i >= 0; --i) {
+        if (sameName(functions[i].name, name)) {
+            spend(functionCount - i);
+            return &functions[i];
+        }
+    }
+    spend(functionCount);
     return nullptr;
 }
 

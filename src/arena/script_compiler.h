@@ -24,10 +24,13 @@ constexpr int maxScriptFunctions = 256;
 // bounds keep a hostile script from exhausting the stack.
 constexpr int maxCallDepth = 64;
 constexpr int maxNestingDepth = 256;
-// One unit per character passed and per operand, statement, call and
-// repeat pass, and one per step of the clipper for each cut plane: about a
-// tenth of a second of work either way. Real arenas need a few ten
-// thousand units; repeat(1000000000){...} stops here.
+// One unit per character passed, per operand, statement, call and repeat
+// pass, per name compared in a lookup and per step of the clipper for each
+// cut plane; bracket levels, operators and built-in calls cost what they
+// take at their slowest (script_builtins.h). No unit takes longer than
+// about 3.5 ns, so a script ends within about 0.07 s of work on a desktop
+// machine (docs/script-budget.md). Real arenas need a few ten thousand
+// units; repeat(1000000000){...} stops here.
 constexpr long long maxScriptWork = 20000000;
 
 struct ScriptVariable {
@@ -139,7 +142,7 @@ struct ScriptCompiler {
     Vec3 parseNumber(bool negated);
     Vec3 parseCall(const char* name);
     ScriptVariable* createGlobal(const char* name, Vec3 value, bool readOnly);
-    const BuiltinEntry* findBuiltin(const char* name) const;
+    const BuiltinEntry* findBuiltin(const char* name);
     ScriptFunction* findFunction(const char* name);
     ScriptFunction* createFunction(const char* name);
     const OperatorEntry* findOperator(char c) const;
@@ -171,3 +174,10 @@ extern const char* const nestingTooDeepMessage;
 extern const char* const tooMuchWorkMessage;
 extern const char* const tooManyVariablesMessage;
 extern const char* const tooManyFunctionsMessage;
+extern const char* const runStoppedMessage;
+
+// Asked from another thread when the run ends: the script being read (and
+// every later one) fails at its next unit of work with runStoppedMessage,
+// so a build never holds up the end of a run.
+void stopScriptRuns(bool stop);
+bool scriptRunsStopped();

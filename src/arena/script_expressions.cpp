@@ -1,3 +1,4 @@
+#include "arena/script_builtins.h"
 #include "arena/script_characters.h"
 #include "arena/script_compiler.h"
 
@@ -20,6 +21,9 @@ Vec3 ScriptCompiler::parseExpression(bool closing) {
     Vec3 operands[maxExpressionOperands];
     const OperatorEntry* between[maxExpressionOperands];
     int count = 0;
+    // A bracket level costs its frame and the reduction below, not only
+    // the character that opens it.
+    spend(4);
     if (++nestingDepth > maxNestingDepth) raise(nestingTooDeepMessage);
     while (!errorFlag) {
         if (count == maxExpressionOperands) {
@@ -57,6 +61,7 @@ Vec3 ScriptCompiler::parseExpression(bool closing) {
         for (int i = 1; i < count; ++i) {
             const OperatorEntry* op = between[i - 1];
             if (op->precedence == precedence) {
+                spend(operatorWork(op->character));
                 operands[kept - 1] = applyOperator(*op, operands[kept - 1], operands[i]);
             } else {
                 between[kept - 1] = op;
@@ -160,6 +165,7 @@ Vec3 ScriptCompiler::parseCall(const char* name) {
         // A scene command that refuses its arguments is placed at its name.
         const char* after = cursor;
         cursor = callStart;
+        if (!spend(builtinCallWork)) return zeroValue;
         Vec3 result = callBuiltin(*entry, v);
         cursor = after;
         return result;

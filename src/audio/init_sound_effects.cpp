@@ -3,7 +3,7 @@
 
 #include "audio/effect_image.h"
 #include "audio/sound_effects.h"
-#include "settings/settings.h"
+#include "audio/sound_switch.h"
 
 SoundEffects soundEffects;
 
@@ -67,6 +67,6 @@ bool loadBuiltinSoundEffects(EffectOutput output) {
 }
 
 bool initSoundEffects() {
-    if (!appliedSettings.soundEnabled) return false;
+    if (!soundOn()) return false;
     return loadBuiltinSoundEffects(EffectOutput::device);
 }

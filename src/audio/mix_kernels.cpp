@@ -137,25 +137,26 @@ void mixRamp(const std::int16_t* data, std::uint64_t& position, std::uint64_t st
 }
 
 // Clamping before the rounding gives the same result as after it, and keeps
-// the conversion inside the 32-bit range.
-void convertToPcm(const float* mixed, std::int16_t* out, int values) {
+// the conversion inside the 32-bit range. A gain of 1 changes nothing: the
+// product is exact.
+void convertToPcm(const float* mixed, std::int16_t* out, int values, float gain) {
     // The conversions round in the mode current at the call. Inlined (link-
     // time optimisation), the compiler would treat them as pure and could
     // move or share them across a change of mode; the barriers pin them.
     asm volatile("" ::: "memory");
     int k = 0;
 #if defined(__SSE2__)
-    const __m128 low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f);
+    const __m128 low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f), scale = _mm_set1_ps(gain);
     for (; k + 8 <= values; k += 8) {
-        __m128 x0 = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(mixed + k), low), high);
-        __m128 x1 = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(mixed + k + 4), low), high);
+        __m128 x0 = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(mixed + k), scale), low), high);
+        __m128 x1 = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(mixed + k + 4), scale), low), high);
         // cvtps2dq rounds in the current mode, like lrint.
         __m128i packed = _mm_packs_epi32(_mm_cvtps_epi32(x0), _mm_cvtps_epi32(x1));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), packed);
     }
 #endif
     for (; k < values; ++k) {
-        long v = std::lrint(std::clamp(mixed[k], -32768.0f, 32767.0f));
+        long v = std::lrint(std::clamp(mixed[k] * gain, -32768.0f, 32767.0f));
         out[k] = static_cast<std::int16_t>(v);
     }
     asm volatile("" ::: "memory");

@@ -25,4 +25,4 @@ void mixRamp(const std::int16_t* data, std::uint64_t& position, std::uint64_t st
              float deltaB, float* out, int frames);
 
 // Rounds in the current rounding mode and saturates to 16 bits.
-void convertToPcm(const float* mixed, std::int16_t* out, int values);
+void convertToPcm(const float* mixed, std::int16_t* out, int values, float gain = 1.0f);

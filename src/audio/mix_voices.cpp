@@ -110,7 +110,20 @@ void finishRampSegment(MixerVoice& v, float a, float b, int frames) {
     }
 }
 
+// Every command that moves a voice keeps it inside its sample; this makes
+// sure of it, so that no later command can make the mixer read outside the
+// data: a backward voice outside its loop turns forward, and a forward one
+// beyond the end is put on the end, where its loop rule takes over.
+void keepInsideSample(MixerVoice& v) {
+    const XmSample& s = *v.sample;
+    std::uint64_t start = static_cast<std::uint64_t>(s.loopStart) << 32;
+    std::uint64_t end = static_cast<std::uint64_t>(s.loopStart + s.loopLength) << 32;
+    if (v.direction != voiceForward && (v.position < start || v.position >= end)) v.direction = voiceForward;
+    if (v.position > end) v.position = end;
+}
+
 void mixVoice(MixerVoice& v, float* out, int frames, int rampLength) {
+    keepInsideSample(v);
     int remaining = frames;
     while (remaining > 0) {
         Segment segment = segmentToEnd(v, remaining);

@@ -48,6 +48,7 @@ struct MixerState {
     int writeIndex;       // next chunk to render
     XmModule* module;     // the module being rendered, nullptr when stopped
     bool deviceOpen;
+    float ringGain;       // on the mix as it goes into the ring: 1, lower for a device that needs headroom
 };
 
 extern MixerVoice mixerVoices[maxMixerVoices];

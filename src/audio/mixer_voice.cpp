@@ -26,6 +26,7 @@ void setUpMixer(int rate) {
     mixer.ringFrames = (1000 / chunkMilliseconds) * mixer.chunkFrames * 2;
     mixer.chunkCount = mixer.ringFrames / mixer.chunkFrames;
     mixer.rampLength = rate * defaultRampFrames / 44100;
+    mixer.ringGain = 1.0f;
     playerOutputRate = rate;
     std::memset(mixerVoices, 0, sizeof mixerVoices);
     for (int i = 0; i < maxMixerVoices; ++i) {
@@ -77,8 +78,11 @@ void setVoiceFrequency(int voice, int frequency) {
     v.step = (g / rate) << 32 | ((g % rate) << 32) / rate;
 }
 
+// A voice caught moving backward in a ping-pong loop must turn: backward
+// from 0 it would read before the sample.
 void restartVoice(int voice) {
     mixerVoices[voice].position = 0;
+    mixerVoices[voice].direction = voiceForward;
     mixerVoices[voice].startOffset = 0;
 }
 

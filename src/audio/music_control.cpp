@@ -3,7 +3,7 @@
 #include "audio/mixer.h"
 #include "audio/module_stream.h"
 #include "audio/xm_loader.h"
-#include "settings/settings.h"
+#include "audio/sound_switch.h"
 
 namespace {
 
@@ -13,14 +13,14 @@ XmModule* currentModule = nullptr;
 
 // No sound setting, no device or a module that does not load: no music,
 // and nothing to report.
-void startMusic(int orderPosition) {
-    if (!appliedSettings.soundEnabled) return;
+void startMusic(SongPosition position) {
+    if (!soundOn()) return;
     if (currentModule) stopMusic();  // a second start must not leak the first module
     installBuiltinModuleStream();
     if (!openOutput(44100)) return;
     XmModule* module = loadModule("f.xm");
     if (!module) return;
-    startPlayback(module, orderPosition);
+    startPlayback(module, static_cast<int>(position));
     currentModule = module;
 }
 
@@ -31,8 +31,8 @@ void stopMusic() {
 }
 
 // The module is loaded afresh and the output reopened with silent voices.
-void restartMusic(int orderPosition) {
-    if (!appliedSettings.soundEnabled) return;
+void restartMusic(SongPosition position) {
+    if (!soundOn()) return;
     stopMusic();
-    startMusic(orderPosition);
+    startMusic(position);
 }

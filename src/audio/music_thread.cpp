@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cfenv>
+#include <cmath>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -93,6 +94,7 @@ bool openOutput(int rate) {
     if (rate != audioOutputRate || !openAudioDevice()) return false;
     mixer.deviceOpen = true;
     setUpMixer(rate);
+    mixer.ringGain = static_cast<float>(std::pow(10.0, -deviceHeadroomHundredths() / 2000.0));
     return true;
 }
 

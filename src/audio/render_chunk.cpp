@@ -29,6 +29,7 @@ void renderChunk() {
     module.samplesLeft = left;
     // Rounded in the thread's current rounding mode, then clamped: loud
     // passages saturate instead of wrapping.
-    convertToPcm(section, mixer.ring + static_cast<std::size_t>(mixer.writeIndex) * frames * 2, frames * 2);
+    convertToPcm(section, mixer.ring + static_cast<std::size_t>(mixer.writeIndex) * frames * 2, frames * 2,
+                 mixer.ringGain);
     mixer.writeIndex = (mixer.writeIndex + 1) % mixer.chunkCount;
 }

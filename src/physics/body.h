@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "physics/mat3.h"
+#include "physics/packed3.h"
 #include "physics/vec3.h"
 
 struct ImpactRecord;
@@ -28,6 +29,9 @@ struct Vertex {
 };
 static_assert(sizeof(Vertex) == 16, "vertices are packed four words each");
 
+// A vertex's position in a packed register, loaded with its flags in one go.
+inline Packed3 packedPosition(const Vertex& v) { return packFour(&v.position.x); }
+
 struct FaceCorner {
     Vertex* vertex;
     int32_t index;  // the vertex's index in the body's vertex list
@@ -48,6 +52,17 @@ struct Edge {
     int32_t a, b;
     Face* left;
     Face* right;
+};
+
+// The sounds the world asks for, by the effect player's sample numbers.
+enum class EffectSound : int {
+    None = 0,      // a body whose impacts stay silent (sample 0 is never played)
+    Shatter = 1,   // a body breaking into fragments
+    RingEdge = 2,  // the straw-packed edge pieces of the default ring
+    Foot = 3,      // a wrestler's feet
+    Figure = 4,    // a wrestler's other parts
+    Nod = 5,       // a wrestler nodding at a fall
+    Cube = 6,      // the score cubes
 };
 
 struct Body {
@@ -79,7 +94,7 @@ struct Body {
     float invMass;
     float inertia;        // one scalar moment for all axes
     float invInertia;
-    int impactSound;      // effect sample for impacts, 0 none
+    EffectSound impactSound;  // what its impacts play
     float impactGain;     // volume per unit impulse
     float pitchVolume;    // reference volume6 for the impact pitch
     float peakImpact;     // largest recent impulse sum, decays every step

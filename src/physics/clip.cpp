@@ -24,16 +24,20 @@ struct ClipState {
     bool walkOrder;  // see clipBody
 };
 
+// Room is checked at every write only when the source is large enough to
+// overrun dst's lists (Checked); otherwise a clip cannot outgrow them.
+template <bool Checked>
 void emitCorner(ClipState& s, int index) {
-    if (s.cornerOut == s.dst->corners + s.dst->cornerRoom) {
+    if (Checked && s.cornerOut == s.dst->corners + s.dst->cornerRoom) {
         s.overflow = true;
         return;
     }
     *s.cornerOut++ = FaceCorner{s.dst->vertices + index, index};
 }
 
+template <bool Checked>
 int emitVertex(ClipState& s, const Vertex& v) {
-    if (s.vertexOut == s.dst->vertices + s.dst->vertexRoom) {
+    if (Checked && s.vertexOut == s.dst->vertices + s.dst->vertexRoom) {
         s.overflow = true;
         return 0;
     }
@@ -48,10 +52,11 @@ int findCrossing(const ClipState& s, int key) {
 }
 
 // The crossing of edge prev→cur, created at the plane when first met.
+template <bool Checked>
 int crossingOf(ClipState& s, const FaceCorner& prev, const FaceCorner& cur, Vec3 n, float d) {
     int found = findCrossing(s, cur.index * 65536 + prev.index);
     if (found >= 0) return found;
-    if (s.crossingCount == maxClipCrossings) {
+    if (Checked && s.crossingCount == maxClipCrossings) {
         s.overflow = true;
         return -1;
     }
@@ -59,11 +64,12 @@ int crossingOf(ClipState& s, const FaceCorner& prev, const FaceCorner& cur, Vec3
     float na = dot(n, a), nb = dot(n, b);
     float t = (na - d) / (na - nb);
     Vertex v{sub(a, scale(sub(a, b), t)), 1, 1, -1};
-    int index = emitVertex(s, v);
+    int index = emitVertex<Checked>(s, v);
     s.crossings[s.crossingCount] = Crossing{prev.index * 65536 + cur.index, index, noLink};
     return s.crossingCount++;
 }
 
+template <bool Checked>
 void clipFace(ClipState& s, const Face& f, Vec3 n, float d) {
     if (f.cornerCount <= 0) return;
     int entry = -1, exit = -1, emitted = 0;
@@ -73,15 +79,15 @@ void clipFace(ClipState& s, const Face& f, Vec3 n, float d) {
     for (int k = 0; k < f.cornerCount && !s.overflow; ++k) {
         const FaceCorner* cur = &f.corners[k];
         if (prev->vertex->side != cur->vertex->side) {
-            int c = crossingOf(s, *prev, *cur, n, d);
+            int c = crossingOf<Checked>(s, *prev, *cur, n, d);
             if (c < 0) return;
             (cur->vertex->side ? entry : exit) = c;
-            emitCorner(s, s.crossings[c].vertex);
+            emitCorner<Checked>(s, s.crossings[c].vertex);
             emitted += 1;
         }
         if (cur->vertex->side) {
-            if (cur->vertex->remap == -1) cur->vertex->remap = static_cast<int16_t>(emitVertex(s, *cur->vertex));
-            emitCorner(s, cur->vertex->remap);
+            if (cur->vertex->remap == -1) cur->vertex->remap = static_cast<int16_t>(emitVertex<Checked>(s, *cur->vertex));
+            emitCorner<Checked>(s, cur->vertex->remap);
             emitted += 1;
         }
         prev = cur;
@@ -92,7 +98,7 @@ void clipFace(ClipState& s, const Face& f, Vec3 n, float d) {
         if (s.vertexOut != firstVertex) s.walkOrder = false;
         return;
     }
-    if (s.faceOut == s.dst->faces + s.dst->faceRoom) {
+    if (Checked && s.faceOut == s.dst->faces + s.dst->faceRoom) {
         s.overflow = true;
         return;
     }
@@ -113,6 +119,7 @@ void clipFace(ClipState& s, const Face& f, Vec3 n, float d) {
 // Chains the crossings into the cap face over the cut. A chain that breaks
 // (or loops back on itself anywhere but its start) means a degenerate
 // input; the caller then treats the result as empty.
+template <bool Checked>
 bool buildCap(ClipState& s) {
     FaceCorner* first = s.cornerOut;
     for (int i = 0; i < s.crossingCount; ++i) {
@@ -121,7 +128,7 @@ bool buildCap(ClipState& s) {
         for (int steps = 0;; ++steps) {
             Crossing& c = s.crossings[e];
             if (c.vertex == -1 || steps > s.crossingCount) return false;
-            emitCorner(s, c.vertex);
+            emitCorner<Checked>(s, c.vertex);
             c.vertex = -1;
             if (c.link == noLink) return false;
             e = c.link;
@@ -186,10 +193,19 @@ bool clipBody(Body& dst, Body& src, Vec3 n, float d) {
     s.crossingCount = 0;
     s.overflow = false;
     s.walkOrder = true;
-    for (const Face* f = src.faces; f != src.facesEnd && !s.overflow; ++f) clipFace(s, *f, n, d);
+    // Each corner adds at most a crossing and a kept vertex, the cap at most
+    // a corner per crossing, and crossings are at most one per corner.
+    int corners = cornerCount(src);
+    bool fits = corners <= maxClipCrossings && 3 * corners <= dst.cornerRoom &&
+                vertexCount(src) + corners <= dst.vertexRoom && faceCount(src) + 1 <= dst.faceRoom;
+    if (fits) {
+        for (const Face* f = src.faces; f != src.facesEnd; ++f) clipFace<false>(s, *f, n, d);
+    } else {
+        for (const Face* f = src.faces; f != src.facesEnd && !s.overflow; ++f) clipFace<true>(s, *f, n, d);
+    }
     // Each crossing is looked up twice, each search scanning at most all.
     clipWork += 2LL * s.crossingCount * s.crossingCount;
-    if (!s.overflow && s.crossingCount > 0 && !buildCap(s)) {
+    if (!s.overflow && s.crossingCount > 0 && !(fits ? buildCap<false>(s) : buildCap<true>(s))) {
         dst.facesEnd = dst.faces;
         return false;
     }

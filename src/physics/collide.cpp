@@ -39,7 +39,9 @@ Body* intersect(Body& a, Body& b) {
         float key = dot(c, f->normal) - f->offset;
         // Only a plane the heap would take may decide; a full heap drops it.
         if (heap.count < maxClipHeap && outsidePlane(key, f->normal, a.radius)) return nullptr;
-        heapPush(heap, key, timesVector(r, f->normal));
+        // B's own normal: turned into A's frame when popped, so that planes
+        // a rejection never reaches cost no turning.
+        heapPush(heap, key, f->normal);
     }
     Body* current = &a;
     Body* destination = &world.scratchA;
@@ -48,7 +50,7 @@ Body* intersect(Body& a, Body& b) {
     bool inWalkOrder = false;
     while (heap.count > 0) {
         float key;
-        Vec3 n = heapPop(heap, &key);
+        Vec3 n = timesVector(r, heapPop(heap, &key));
         if (inWalkOrder && keepsEveryVertex(*current, n, -key)) continue;
         inWalkOrder = clipBody(*destination, *current, n, -key);
         if (isEmpty(*destination)) return nullptr;
@@ -73,7 +75,10 @@ void addContacts(Body& a, Body& b, const Body& inter, Vec3 normal) {
     int passes = a.solverPasses > b.solverPasses ? a.solverPasses : b.solverPasses;
     for (const Vertex* v = inter.vertices; v != inter.verticesEnd; ++v) {
         if (!v->cut) continue;
-        if (world.contactCount >= maxContacts) return;
+        if (world.contactCount >= maxContacts) {
+            world.droppedContacts += 1;
+            continue;
+        }
         Contact& c = world.contacts[world.contactCount++];
         c.point = add(transposeTimes(a.orientation, v->position), a.position);
         c.normal = normal;
@@ -108,6 +113,8 @@ void addPush(Body& a, Body& b, const Body& inter, Vec3 n, int s) {
         p.impulse = scale(scale(n, inter.volume6 / (a.invMass + b.invMass)), penaltyFactor);
         p.a = &a;
         p.b = &b;
+    } else {
+        world.droppedPushes += 1;
     }
     markGround(a, b, point, s);
     markGround(b, a, point, s);

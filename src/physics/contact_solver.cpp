@@ -24,6 +24,33 @@ struct alignas(16) ContactRow {
     uint8_t movesA, movesB;
 };
 ContactRow rows[maxContacts];
+// Rows still taking part, at the front of rows, and the fewest passes among
+// them: when an iteration reaches it, rows that have run out leave.
+int activeRows;
+int32_t nextDropOut;
+
+int32_t fewestPasses() {
+    int32_t fewest = INT32_MAX;
+    for (int i = 0; i < activeRows; ++i)
+        if (rows[i].passes < fewest) fewest = rows[i].passes;
+    return fewest;
+}
+
+// Keeps the order of the rows that stay, so each body still sees its rows
+// in the same order; a leaving row's impulse is final.
+void dropFinishedRows(int iteration) {
+    int kept = 0;
+    for (int i = 0; i < activeRows; ++i) {
+        if (rows[i].passes > iteration) {
+            if (kept != i) rows[kept] = rows[i];
+            kept += 1;
+        } else {
+            world.contacts[rows[i].contact].impulse = unpack(rows[i].impulse);
+        }
+    }
+    activeRows = kept;
+    nextDropOut = fewestPasses();
+}
 
 Packed3 velocityAt(const SolverBody& body, const CrossFactor& arm) {
     return add(body.velocity, cross(arm, body.angularVelocity));
@@ -55,7 +82,7 @@ Packed3 clampedImpulse(const ContactRow& r) {
 }
 
 void setUpRow(ContactRow& r, const Contact& c, int index) {
-    r.invK = packRows(cofactorInverse(sum(effectiveMassMatrix(*c.bodyA, c.point, c.point), effectiveMassMatrix(*c.bodyB, c.point, c.point))));
+    r.invK = cofactorInverse(sum(packedEffectiveMassMatrix(*c.bodyA, c.point), packedEffectiveMassMatrix(*c.bodyB, c.point)));
     r.armA = crossFactor(sub(c.point, c.bodyA->position));
     r.armB = crossFactor(sub(c.point, c.bodyB->position));
     r.normal = pack(c.normal);
@@ -81,17 +108,18 @@ void setUpContacts() {
     }
     orderRows(links, n, order);
     for (int i = 0; i < n; ++i) setUpRow(rows[i], world.contacts[order[i]], order[i]);
+    activeRows = n;
+    nextDropOut = fewestPasses();
 }
 
 void solveContacts(int iteration) {
-    ContactRow* end = rows + world.contactCount;
+    if (iteration >= nextDropOut) dropFinishedRows(iteration);
+    ContactRow* end = rows + activeRows;
     if (iteration == 0) {
-        for (ContactRow* r = rows; r != end; ++r)
-            if (r->passes > 0) pushApart(*r, r->impulse);
+        for (ContactRow* r = rows; r != end; ++r) pushApart(*r, r->impulse);
         return;
     }
     for (ContactRow* r = rows; r != end; ++r) {
-        if (iteration >= r->passes) continue;
         Packed3 j = clampedImpulse(*r);
         Packed3 delta = sub(j, r->impulse);
         r->impulse = j;
@@ -100,9 +128,9 @@ void solveContacts(int iteration) {
 }
 
 void finishContacts(int iterations) {
+    for (int i = 0; i < activeRows; ++i) world.contacts[rows[i].contact].impulse = unpack(rows[i].impulse);
     for (int i = 0; i < world.contactCount; ++i) {
-        Contact& c = world.contacts[rows[i].contact];
-        c.impulse = unpack(rows[i].impulse);
+        Contact& c = world.contacts[i];
         c.passes -= c.passes >= 0 && c.passes < iterations ? c.passes : iterations;
     }
 }

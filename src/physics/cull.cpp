@@ -1,5 +1,7 @@
 #include "physics/world.h"
 
+int looseBodyLimit = debrisLimit;
+
 // Retires the lightest loose body when there are too many: at most one per
 // step, so a shower of fragments thins out gradually.
 void cullDebris() {
@@ -15,5 +17,5 @@ void cullDebris() {
             lightest = &b;
         }
     }
-    if (loose > debrisLimit && lightest) lightest->removed = 1;
+    if (loose > looseBodyLimit && lightest) lightest->removed = 1;
 }

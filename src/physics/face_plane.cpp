@@ -6,14 +6,17 @@ void computeFacePlane(Face& face) {
     Vec3 normal{0, 0, 0};
     int n = face.cornerCount;
     if (n >= 3) {
-        Vec3 p0 = face.corners[0].vertex->position;
+        // In packed registers: the same differences, cross products and sums.
+        Packed3 p0 = packedPosition(*face.corners[0].vertex);
+        Packed3 sum = packedZero();
+        Packed3 previous = sub(packedPosition(*face.corners[1].vertex), p0);
         for (int i = 2; i < n; ++i) {
-            Vec3 a = sub(face.corners[i].vertex->position, p0);
-            Vec3 b = sub(face.corners[i - 1].vertex->position, p0);
-            addTo(normal, cross(a, b));
+            Packed3 a = sub(packedPosition(*face.corners[i].vertex), p0);
+            sum = add(sum, cross(a, previous));
+            previous = a;
         }
-        face.normal = normal;
-        face.offset = dot(normal, p0);
+        face.normal = unpack(sum);
+        face.offset = dot(sum, p0);
         return;
     }
     face.normal = normal;

@@ -21,7 +21,7 @@ void finishBody(Body& body) {
     body.inertia = body.mass * (r * r);
     body.invMass = 1.0f / body.mass;
     body.invInertia = 1.0f / body.inertia;
-    body.impactSound = 0;
+    body.impactSound = EffectSound::None;
     body.impactGain = 0.0f;
     body.pitchVolume = defaultPitchVolume;
     body.fixed = 0;

@@ -13,9 +13,9 @@ float lengthOf(Vec3 v) { return static_cast<float>(std::sqrt(static_cast<double>
 
 // Heavier bodies sound lower: pitch (volume6 / pitchVolume)^-1/4.
 void impactSound(Body& x, float s, EffectSink sounds) {
-    if (x.mass * 0.04f < s && x.impactSound != 0 && x.peakImpact * 3.0f < s) {
+    if (x.mass * 0.04f < s && x.impactSound != EffectSound::None && x.peakImpact * 3.0f < s) {
         float pitch = static_cast<float>(std::exp(std::log(static_cast<double>(x.volume6 / x.pitchVolume)) * -0.25));
-        if (sounds) sounds(x.impactSound, pitch, s * x.impactGain, 0);
+        if (sounds) sounds(static_cast<int>(x.impactSound), pitch, s * x.impactGain, 0);
     }
     if (s > x.peakImpact) x.peakImpact = s;
 }

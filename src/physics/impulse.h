@@ -2,6 +2,7 @@
 // Impulse primitives used by the solver and the wrestlers' muscles. Fixed
 // bodies have zero inverse mass and inertia and are never changed.
 #include "physics/body.h"
+#include "physics/packed3.h"
 
 struct Joint;
 
@@ -26,3 +27,13 @@ void applyAngularImpulsePair(Joint& joint, Vec3 angularImpulse);
 // Velocity change at q caused by the impulse d at p.
 Vec3 impulseResponse(const Body& b, Vec3 p, Vec3 d, Vec3 q);
 Mat3 effectiveMassMatrix(const Body& b, Vec3 p, Vec3 q);
+// The same matrix for p = q, formed in packed registers: bit for bit the same.
+inline PackedRows packedEffectiveMassMatrix(const Body& b, Vec3 p) {
+    Packed3 arm = pack(sub(p, b.position));
+    Packed3 invMass = splat(b.invMass), invInertia = splat(b.invInertia);
+    auto response = [&](Vec3 d) {
+        Packed3 e = pack(d);
+        return add(mul(e, invMass), mul(cross(cross(arm, e), arm), invInertia));
+    };
+    return PackedRows{response(Vec3{1, 0, 0}), response(Vec3{0, 1, 0}), response(Vec3{0, 0, 1})};
+}

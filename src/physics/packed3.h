@@ -28,6 +28,13 @@ inline Vec3 unpack(Packed3 a) {
 }
 inline Packed3 packedZero() { return Packed3{_mm_setzero_ps()}; }
 inline Packed3 splat(float s) { return Packed3{_mm_set1_ps(s)}; }
+// x, y, z from p[0..2] in one load; p[3] must be readable (a vertex's
+// flags, say) and is dropped.
+inline Packed3 packFour(const float* p) {
+    return Packed3{_mm_and_ps(_mm_loadu_ps(p), _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)))};
+}
+// (x, y, 0), with z exactly +0 as a Vec3 written {x, y, 0.0f} has.
+inline Packed3 flat(Packed3 a) { return Packed3{_mm_and_ps(a.v, _mm_castsi128_ps(_mm_set_epi32(0, 0, -1, -1)))}; }
 inline Packed3 add(Packed3 a, Packed3 b) { return Packed3{_mm_add_ps(a.v, b.v)}; }
 inline Packed3 sub(Packed3 a, Packed3 b) { return Packed3{_mm_sub_ps(a.v, b.v)}; }
 // Lane by lane; scale(a, s) is mul(a, splat(s)).
@@ -61,6 +68,8 @@ inline Packed3 pack(Vec3 a) { return Packed3{{a.x, a.y, a.z, 0.0f}}; }
 inline Vec3 unpack(Packed3 a) { return Vec3{a.v[0], a.v[1], a.v[2]}; }
 inline Packed3 packedZero() { return Packed3{{0.0f, 0.0f, 0.0f, 0.0f}}; }
 inline Packed3 splat(float s) { return Packed3{{s, s, s, s}}; }
+inline Packed3 packFour(const float* p) { return Packed3{{p[0], p[1], p[2], 0.0f}}; }
+inline Packed3 flat(Packed3 a) { return Packed3{{a.v[0], a.v[1], 0.0f, a.v[3]}}; }
 inline Packed3 add(Packed3 a, Packed3 b) {
     return Packed3{{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}};
 }
@@ -105,4 +114,19 @@ inline PackedRows packRows(const Mat3& m) { return PackedRows{pack(row(m, 0)), p
 // v.x·row0 + v.y·row1 + v.z·row2, added in that order.
 inline Packed3 transposeTimes(const PackedRows& m, Packed3 v) {
     return add(add(mul(m.r0, splatX(v)), mul(m.r1, splatY(v))), mul(m.r2, splatZ(v)));
+}
+
+inline PackedRows sum(const PackedRows& a, const PackedRows& b) {
+    return PackedRows{add(a.r0, b.r0), add(a.r1, b.r1), add(a.r2, b.r2)};
+}
+
+// The Mat3 cofactorInverse row by row: the cofactors of each row are the
+// cross product of the other two (the same products, subtracted in the
+// same order), the determinant row 0's cofactors · row 0.
+inline PackedRows cofactorInverse(const PackedRows& m) {
+    Packed3 c0 = cross(m.r1, m.r2);
+    Packed3 c1 = cross(m.r2, m.r0);
+    Packed3 c2 = cross(m.r0, m.r1);
+    Packed3 d = splat(1.0f / dot(c0, m.r0));
+    return PackedRows{mul(c0, d), mul(c1, d), mul(c2, d)};
 }

@@ -48,6 +48,8 @@ float Ranmar::next() {
     return uni;
 }
 
+void seedArenaRandom() { arenaRandom.seed(arenaSeedIJ, arenaSeedKL); }
+
 void seedSessionRandomFromClock(unsigned t) {
     sessionRandom.seed(static_cast<int>(t & 0x3fff), static_cast<int>(((t >> 8) + 1000) & 0x3fff));
 }

@@ -18,8 +18,13 @@ struct Ranmar {
 
 // Drawn by the wrestler and bout set-up; seeded once at start-up.
 extern Ranmar sessionRandom;
-// Re-seeded with 1434, 6431 at every bout; drawn by arena scripts and fracture.
+// Re-seeded at every bout; drawn by arena scripts and fracture.
 extern Ranmar arenaRandom;
+
+// The pair arenaRandom starts every bout from, so that an arena's random
+// pieces and its fractures come out the same bout after bout.
+constexpr int arenaSeedIJ = 1434, arenaSeedKL = 6431;
+void seedArenaRandom();
 
 // The start-up seed pair derived from a millisecond clock reading t; both
 // are always within the generator's ranges.

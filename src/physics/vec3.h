@@ -1,8 +1,9 @@
 #pragma once
 // Single-precision vector used by the simulation, camera and renderer.
 // Every operation rounds each stored component to float; chains of
-// operations are therefore rounded after every step, as the simulation
-// was tuned with.
+// operations are therefore rounded after every step. The controller's and
+// the solver's constants hold the figures up under exactly this rounding:
+// keeping a chain in double would play other bouts.
 #include <cmath>
 
 struct Vec3 {

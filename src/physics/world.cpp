@@ -9,6 +9,8 @@ float penaltyFactor = 0.00049f;
 void clearBodies() {
     for (Body& b : world.bodies) releaseBodyLists(b);
     world.bodyCount = 0;
+    world.droppedContacts = 0;
+    world.droppedPushes = 0;
 }
 
 void reserveScratchBodies() {

@@ -9,9 +9,13 @@
 constexpr int maxBodies = 512;
 constexpr int maxJoints = 256;
 constexpr int maxJointLinks = 512;
-constexpr int maxContacts = 2048;
-constexpr int maxPushes = 2048;
-constexpr int maxImpactRecords = 8192;
+// Room for what a full world of loose boxes in a heap produces: a 465-box
+// heap makes up to about 4500 contacts and 900 pushes a step. What still
+// does not fit is left out of that step and counted (droppedContacts).
+constexpr int maxContacts = 16384;
+constexpr int maxPushes = 4096;
+// One record per contact group at most, so every group finds one.
+constexpr int maxImpactRecords = maxContacts;
 static_assert(maxJointLinks == 2 * maxJoints, "two links per joint");
 
 constexpr int scratchVertexRoom = 2048;
@@ -33,6 +37,10 @@ struct World {
     int pushCount;
     ImpactRecord impactRecords[maxImpactRecords];
     int impactCount;
+    // Contacts and pushes that found their array full, since the last
+    // clearBodies: what a step left out.
+    int droppedContacts;
+    int droppedPushes;
     Body scratchA;  // clip buffers, reserved once
     Body scratchB;
 };
@@ -63,4 +71,7 @@ void stepWorld(int step, const StepCalls& calls = {});
 // Contacts, joint set-up, the passes, impacts and pushes.
 void solve(int step, const StepCalls& calls = {});
 void cullDebris();
+// The loose-body count above which cullDebris retires one: debrisLimit,
+// unless a benchmark raises it to keep a large heap whole.
+extern int looseBodyLimit;
 void integrateBody(Body& b);

@@ -5,6 +5,13 @@
 
 constexpr int audioOutputRate = 44100;
 
+// Where a sound API mixes the effects after our code (DirectSound on
+// Windows), no limiter sees their sum with the music: the device then plays
+// the music ring and every effect this many hundredths of a decibel below
+// the 16-bit mix, the headroom the pile-ups of play need. 0 where our own
+// code sums and limits the output.
+int deviceHeadroomHundredths();
+
 // Idempotent; false when no device could be opened.
 bool openAudioDevice();
 void closeAudioDevice();

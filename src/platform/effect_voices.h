@@ -5,9 +5,9 @@
 // owns the buffers and makes every call below except mixEffectVoices.
 // Where the voices are mixed in software, the audio device's callback calls
 // mixEffectVoices for every block it sends, after the music, so the effects
-// play independently of the music's ring; where they are real DirectSound
-// buffers, DirectSound mixes the device output and mixEffectVoices mixes
-// only the offline output.
+// play independently of the music's ring, and limits the sum; where they
+// are real DirectSound buffers, DirectSound mixes the device output and
+// mixEffectVoices mixes only the offline output.
 //
 // In software the hand-over is lock free: each buffer's play or stop request is one
 // 64-bit atomic word that the mixer picks up at its next block, and the
@@ -68,5 +68,6 @@ EffectBufferStatus effectBufferStatus(int buffer);
 int effectBufferCount();
 
 // Adds the playing effect voices into `stereo` (frames x 2 interleaved
-// samples at audioOutputRate), saturating at the 16-bit range.
-void mixEffectVoices(std::int16_t* stereo, int frames);
+// samples at audioOutputRate, in 16-bit units): the sum stays in float, for
+// the output limiter (output_limiter.h) to bring back into 16 bits.
+void mixEffectVoices(float* stereo, int frames);

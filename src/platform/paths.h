@@ -3,8 +3,16 @@
 #include <string>
 
 // $XDG_CONFIG_HOME/Drelix/Kelvanto (default ~/.config/Drelix/Kelvanto).
+// Empty when the user has no home directory to default to: then nothing
+// is read or stored.
 std::string settingsDirectory();
-// $XDG_STATE_HOME/kelvanto (default ~/.local/state/kelvanto).
+// $XDG_STATE_HOME/kelvanto (default ~/.local/state/kelvanto); empty as
+// above.
 std::string stateDirectory();
-// Creates the directory and its parents; true when it exists afterwards.
+// Creates the directory and its missing parents, private to the user;
+// true when it exists afterwards.
 bool makeDirectories(const std::string& path);
+// The example arena mods installed with the program (share/kelvanto/mods
+// beside its bin/ folder; mods\ beside the program on Windows), or empty
+// when there are none.
+std::string exampleModsDirectory();

@@ -1,10 +1,17 @@
 #pragma once
 // What the operating system's conventions add around the program's start.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Called first in main: the standard streams as the tools expect them
 // (bytes written as they are, no line-ending translation).
 void prepareProcess();
+
+// The command line as UTF-8 strings, argv[0] first. Where the system keeps
+// it in UTF-16 (Windows), it is read from there, so no letter is lost to
+// the code page the narrow argv was made in.
+std::vector<std::string> programArguments(int argc, char** argv);
 
 // True where a start with no arguments at all opens the settings, as the
 // Windows screen-saver host expects; elsewhere it runs the saver.

@@ -15,6 +15,7 @@ struct SettingsWindowContent {
     std::vector<std::string> soundRows;
     int soundRow;
     std::string arenaMod;  // path of the arena mod in use, empty for the default ring
+    std::string exampleMods;  // the installed example mods' folder (the chooser's start), or empty
 };
 
 enum class SettingsDialogOutcome {
@@ -34,7 +35,20 @@ struct SettingsDialogResult {
 // Connects to the display once; false when there is none (or no toolkit).
 bool settingsDialogAvailable();
 
-// `readMod` reads a chosen file as the arena mod and says whether an arena
-// text is loaded afterwards; only then does the window continue as a save.
-SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
-                                        bool (*readMod)(const std::string& path));
+// Reads and compiles a chosen file as the arena mod: true when it builds,
+// else false with what is wrong in `problem` (shown to the user, who may
+// choose again). Only a good file continues as a save.
+using ReadArenaMod = bool (*)(const std::string& path, std::string* problem);
+
+// Stores what a save chose (the rows, and the arena choice if one was
+// made); returns what went wrong, for the window to show in its own text
+// area while it stays open, or an empty text once everything is stored.
+using SettingsSaver = std::string (*)(const SettingsDialogResult& choice);
+
+// The window ends with Saved only when `save` succeeded (or there is none).
+SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod,
+                                        SettingsSaver save);
+
+// Asks an open settings window, from any thread, to close as its close box
+// does (nothing stored). Does nothing when none is open.
+void requestSettingsDialogEnd();

@@ -24,6 +24,8 @@ constexpr Rect resolutionCaptionRect{400, 292, 180, 18};
 constexpr Rect arenaLabelRect{10, 300, 380, 20};
 constexpr Rect modButtonRect{10, 330, 180, 20};
 constexpr Rect defaultRingRect{210, 330, 180, 20};
+// What went wrong with a save, in the window's own words.
+constexpr Rect statusRect{10, 360, 580, 50};
 
 constexpr const char* headingText = "System Settings";
 constexpr const char* saveText = "SAVE SETTINGS";

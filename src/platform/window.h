@@ -42,6 +42,9 @@ void swapWindow();
 std::uint64_t rootWindowId();
 // Whether the X11 window exists on the default display.
 bool foreignWindowExists(std::uint64_t window);
+// Whether window ids can be looked up at all (on X11: DISPLAY is set);
+// where they cannot, opening the window says why itself.
+bool canLookUpWindows();
 
 // Makes the offscreen driver the default when no display is reachable, so
 // headless tools never wait on or warn about a missing display. Call before

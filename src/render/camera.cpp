@@ -82,9 +82,9 @@ Vec3 desiredPoint(Camera& c, Vec3 d, Vec3 t, float lift, float heightBase) {
     return desired;
 }
 
-void springTowards(Camera& c, Vec3 desired, int gameState) {
+void springTowards(Camera& c, Vec3 desired, BoutPhase gameState) {
     float gain = 0.0003f;
-    if (gameState == 2 && lengthSquared(sub(desired, c.position)) > 100) gain = 0.002f;
+    if (gameState == BoutPhase::Decided && lengthSquared(sub(desired, c.position)) > 100) gain = 0.002f;
     c.velocity = add(c.velocity, scale(sub(sub(desired, c.previousTarget), c.velocity), gain * 30));
     c.velocity = add(c.velocity, scale(sub(desired, c.position), gain));
     c.velocity = scale(c.velocity, 0.98f);
@@ -113,7 +113,7 @@ void aimAt(Camera& c, Vec3 mid) {
 
 void stepCamera(Camera& c, const CameraInputs& in) {
     c.enclosingCentre = searchEnclosingCentre(c.enclosingCentre, in.centreOfMass);
-    c.orbitLift = in.gameState == 1 ? 0.5f : 0.0f;
+    c.orbitLift = in.gameState == BoutPhase::Fighting ? 0.5f : 0.0f;
 
     Vec3 d = in.centreOfMass[0];
     Vec3 t = in.secondMassCentre;

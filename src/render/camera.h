@@ -4,6 +4,7 @@
 // overlay read `position` and `orientation`.
 #include "physics/mat3.h"
 #include "physics/vec3.h"
+#include "wrestler/bout_view.h"
 
 struct Camera {
     Vec3 position;
@@ -24,13 +25,13 @@ extern Camera camera;
 struct CameraInputs {
     Vec3 centreOfMass[2];    // each wrestler's centre of mass
     Vec3 secondMassCentre;   // the second wrestler's freshly measured mass centre
-    int gameState;
+    BoutPhase gameState;
 };
 
 // The bout-start pose; enclosingCentre is kept.
 void resetCameraPose(Camera& c);
 // The same for the one camera.
 void resetCamera();
-// One tick of the camera, from the wrestlers of the bout.
-void updateCamera();
+// One tick of the camera, from the wrestlers of the bout and its game state.
+void updateCamera(BoutPhase gameState);
 void stepCamera(Camera& c, const CameraInputs& in);

@@ -1,9 +1,9 @@
 #include "render/device.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/window.h"
-#include "settings/settings.h"
 
 float aspectRatio = 1.0f;
 int deviceWidth = 0, deviceHeight = 0;
@@ -22,15 +22,12 @@ constexpr int maxBackBufferSide = 16384;
 
 }  // namespace
 
-bool createDevice() {
-    int width = appliedSettings.width, height = appliedSettings.height;
+bool createDevice(int width, int height) {
     // 0 x 0 is the default resolution: the desktop's size, which replaces
     // the requested one. A damaged record's negative or huge size takes the
     // same path instead of failing to open a buffer.
     if (width <= 0 || height <= 0 || width > maxBackBufferSide || height > maxBackBufferSide) {
         if (!desktopSize(&width, &height)) windowSize(&width, &height);
-        appliedSettings.width = width;
-        appliedSettings.height = height;
     }
     if (width <= 0 || height <= 0) return false;
     aspectRatio = static_cast<float>(width) / static_cast<float>(height);
@@ -84,6 +81,27 @@ std::vector<DisplayModeEntry> listDisplayModes(const std::uint8_t* adapterIdenti
     int count = adapterModes(adapter, modes, maxAdapterModes);
     if (count <= 0) return {};
     return selectDisplayModes(modes, count);
+}
+
+DisplayModeBounds displayModeBounds(const AdapterMode* modes, int count) {
+    DisplayModeBounds bounds{64, 48, 0, 0};
+    for (int i = 0; i < count; ++i) {
+        bounds.maxWidth = std::max(bounds.maxWidth, modes[i].width);
+        bounds.maxHeight = std::max(bounds.maxHeight, modes[i].height);
+    }
+    if (bounds.maxWidth <= 0 || bounds.maxHeight <= 0) bounds.maxWidth = bounds.maxHeight = 4096;
+    return bounds;
+}
+
+DisplayModeBounds primaryDisplayModeBounds() {
+    static AdapterMode modes[maxAdapterModes];
+    int count = adapterModes(0, modes, maxAdapterModes);
+    return displayModeBounds(modes, count > 0 ? count : 0);
+}
+
+bool displayModeWithin(const DisplayModeBounds& bounds, int width, int height) {
+    return width >= bounds.minWidth && height >= bounds.minHeight && width <= bounds.maxWidth &&
+           height <= bounds.maxHeight;
 }
 
 Matrix4 projectionForAspect(float aspect) {

@@ -1,6 +1,6 @@
 #pragma once
-// The renderer's side of the device: the back buffer's size chosen from the
-// settings, the display-mode list the settings window offers, and the view
+// The renderer's side of the device: the back buffer's size, the
+// display-mode list the settings window offers, and the view
 // and projection transforms. Everything it draws with is the platform's
 // device interface (platform/render_device.h, platform/render_states.h).
 #include <cstdint>
@@ -21,15 +21,14 @@ struct Matrix4 {
 
 // Back-buffer width / height, fixed by createDevice.
 extern float aspectRatio;
-// The back-buffer size createDevice chose (the applied settings' size, or
-// the desktop's for 0 x 0).
+// The back-buffer size createDevice chose (the size asked for, or the
+// desktop's for 0 x 0).
 extern int deviceWidth, deviceHeight;
 
-// Opens the back buffer on the window the platform layer has open, with the
-// applied settings' size (0 x 0: the desktop size, which then replaces the
-// applied width and height), sets aspectRatio and the viewport. False when
-// no context exists.
-bool createDevice();
+// Opens the back buffer on the window the platform layer has open, at
+// width x height (0 x 0, or a size no buffer can have: the desktop's size),
+// sets aspectRatio and the viewport. False when no context exists.
+bool createDevice(int width, int height);
 
 // A window that follows its host's size: the back buffer, aspectRatio,
 // the projection and the viewport take the new size. False (nothing
@@ -43,6 +42,17 @@ std::vector<DisplayModeEntry> listDisplayModes(const std::uint8_t* adapterIdenti
 
 // The list built from an adapter's modes (the pure part of listDisplayModes).
 std::vector<DisplayModeEntry> selectDisplayModes(const AdapterMode* modes, int count);
+
+// The sizes a stored display mode may have: from 64 x 48 up to the widest
+// and the tallest mode the adapter reports (4096 x 4096 when it reports
+// none). Anything else is a damaged or hostile record no display shows.
+struct DisplayModeBounds {
+    int minWidth, minHeight, maxWidth, maxHeight;
+};
+DisplayModeBounds displayModeBounds(const AdapterMode* modes, int count);
+// The bounds of the primary adapter.
+DisplayModeBounds primaryDisplayModeBounds();
+bool displayModeWithin(const DisplayModeBounds& bounds, int width, int height);
 
 // Left-handed perspective with a 37.5 degree horizontal half-angle and a
 // minimum vertical one for very wide screens; near 0.1, far about 4000.

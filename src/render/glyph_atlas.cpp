@@ -18,8 +18,19 @@ void makeGlyphAtlasPixels(std::uint32_t* pixels) {
     for (int i = 0; i < glyphAtlasSize * glyphAtlasSize; ++i) pixels[i] = ~pixels[i];
 }
 
+namespace {
+
+std::vector<std::uint32_t> preparedPixels;  // from prepareGlyphAtlasPixels
+
+}  // namespace
+
+void prepareGlyphAtlasPixels() {
+    preparedPixels.resize(glyphAtlasSize * glyphAtlasSize);
+    makeGlyphAtlasPixels(preparedPixels.data());
+}
+
 void buildGlyphAtlas() {
-    std::vector<std::uint32_t> pixels(glyphAtlasSize * glyphAtlasSize);
-    makeGlyphAtlasPixels(pixels.data());
-    glyphAtlas = createTextureFromPixels(pixels.data(), glyphAtlasSize, glyphAtlasSize, 0);
+    if (preparedPixels.empty()) prepareGlyphAtlasPixels();
+    glyphAtlas = createTextureFromPixels(preparedPixels.data(), glyphAtlasSize, glyphAtlasSize, 0);
+    std::vector<std::uint32_t>().swap(preparedPixels);
 }

@@ -13,5 +13,9 @@ extern TextureHandle glyphAtlas;
 
 // The atlas pixels, 0xAARRGGBB, row 0 at the top.
 void makeGlyphAtlasPixels(std::uint32_t* pixels);
-// Draws the atlas and makes it the texture glyphAtlas.
+// Draws the atlas (unless prepareGlyphAtlasPixels has) and makes it the
+// texture glyphAtlas.
 void buildGlyphAtlas();
+// The drawing alone, ahead of buildGlyphAtlas and on any one thread; uses
+// the font rasteriser, so nothing else may draw text meanwhile.
+void prepareGlyphAtlasPixels();

@@ -1,9 +1,9 @@
 #include "render/material_texture_dump.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
+#include "platform/file_read.h"
 #include "platform/image_file.h"
 #include "render/material_textures.h"
 #include "texgen/texture_generator.h"
@@ -13,7 +13,7 @@ namespace {
 std::string materialFileName(const std::string& directory, int material, const char* kind) {
     char name[48];
     std::snprintf(name, sizeof name, "material-%02d-%s.png", material, kind);
-    return (std::filesystem::path(directory) / name).string();
+    return pathInDirectory(directory, name);
 }
 
 }  // namespace

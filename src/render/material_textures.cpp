@@ -48,9 +48,42 @@ void buildMaterialTexturesFrom(std::uint32_t* const* images, int imageCount) {
     }
 }
 
+namespace {
+
+// Finished ahead by prepareMaterialPixels: uploaded as they are.
+std::uint32_t** finishedImages = nullptr;
+
+void uploadFinished(std::uint32_t* const* images) {
+    for (int i = 0; i < textureImageCount && i < materialSlotCount; ++i)
+        if (images[i] != nullptr) materialTextures[i] = createTextureFromPixels(images[i], textureSize, textureSize, 0);
+}
+
+}  // namespace
+
+void prepareMaterialPixels() {
+    std::uint32_t** images = generatedTextureImages != nullptr ? generatedTextureImages : generateBuiltInTextures();
+    generatedTextureImages = nullptr;
+    if (images == nullptr) return;
+    std::vector<std::uint32_t> finished(texturePixelCount);
+    for (int i = 0; i < textureImageCount; ++i) {
+        finishMaterialImage(images[i], i, finished.data());
+        std::memcpy(images[i], finished.data(), sizeof(std::uint32_t) * texturePixelCount);
+    }
+    finishedImages = images;
+}
+
+// The device keeps its own copy of every texture, so the images go once
+// they are uploaded: six megabytes the show would never read again.
 void buildMaterialTextures() {
-    // The images stay for the process, unstamped, for --dump-textures.
+    if (finishedImages != nullptr) {
+        uploadFinished(finishedImages);
+        releaseTextureImages(finishedImages, textureImageCount);
+        finishedImages = nullptr;
+        return;
+    }
     if (generatedTextureImages == nullptr) generatedTextureImages = generateBuiltInTextures();
     if (generatedTextureImages == nullptr) return;
     buildMaterialTexturesFrom(generatedTextureImages, textureImageCount);
+    releaseTextureImages(generatedTextureImages, textureImageCount);
+    generatedTextureImages = nullptr;
 }

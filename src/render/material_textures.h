@@ -10,7 +10,9 @@ constexpr int materialSlotCount = 256;
 
 extern TextureHandle materialTextures[materialSlotCount];
 // The generated images as the texture machine left them (before any
-// label), kept once buildMaterialTextures has run; null before.
+// label): a caller that made them already (the page, a program at a time)
+// sets them here; buildMaterialTextures uploads them, then releases them
+// and sets this back to null.
 extern std::uint32_t** generatedTextureImages;
 
 inline TextureHandle normalMapOf(int material) { return materialTextures[2 * material]; }
@@ -28,5 +30,11 @@ void finishMaterialImage(const std::uint32_t* image, int imageIndex, std::uint32
 // Turns 23 generated images into the material textures.
 void buildMaterialTexturesFrom(std::uint32_t* const* images, int imageCount);
 // Runs the texture programs (or takes generatedTextureImages when a caller
-// has made them already) and builds the material textures from them.
+// has made them already) and builds the material textures from them; or
+// uploads the pixels prepareMaterialPixels finished.
 void buildMaterialTextures();
+// The processor's part of buildMaterialTextures, ahead of it and on any one
+// thread (in the simulation's rounding mode, as the start-up would be): the
+// images generated and finished (labels, normal maps). Uses the font
+// rasteriser, so nothing else may draw text meanwhile.
+void prepareMaterialPixels();

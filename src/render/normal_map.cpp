@@ -1,7 +1,6 @@
 #include "render/normal_map.h"
 
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -36,10 +35,4 @@ void makeNormalMapPixels(const std::uint32_t* heights, int width, int height, in
             out[y * width + x] = normalWord(dx, dy, strength);
         }
     }
-}
-
-TextureHandle makeNormalMap(const std::uint32_t* heights, int width, int height, int strength) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    makeNormalMapPixels(heights, width, height, strength, pixels.data());
-    return createTextureFromPixels(pixels.data(), width, height, 0);
 }

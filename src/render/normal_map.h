@@ -3,8 +3,6 @@
 // in the blue byte of each pixel.
 #include <cstdint>
 
-#include "render/device.h"
-
 constexpr int normalMapStrength = -100;
 
 // Writes width x height normal-map words into `out`. Each word carries the
@@ -12,6 +10,3 @@ constexpr int normalMapStrength = -100;
 // texture's u axis, green along v, red along the face normal, each as
 // 127 + 128 * component. Neighbours wrap around both edges.
 void makeNormalMapPixels(const std::uint32_t* heights, int width, int height, int strength, std::uint32_t* out);
-
-// The same, uploaded as a texture with a full mip chain.
-TextureHandle makeNormalMap(const std::uint32_t* heights, int width, int height, int strength);

@@ -11,8 +11,6 @@
 #include "render/material_textures.h"
 #include "platform/render_states.h"
 #include "render/volume_bounds.h"
-#include "settings/settings.h"
-#include "shell/game_state.h"
 
 namespace {
 
@@ -201,12 +199,6 @@ void colourPass(std::uint32_t fade) {
 
 }  // namespace
 
-FrameLighting currentFrameLighting() {
-    int lights = appliedSettings.lightCount;
-    if (lights != 1 && lights != 2 && lights != 4 && lights != 12) lights = 1;
-    return FrameLighting{lights, appliedSettings.shadowsEnabled, fadeColourAt(boutFrames)};
-}
-
 void drawFrame(const FrameLighting& lighting) {
     setBaseState();
     setViewFromCamera(camera.orientation, camera.position);
@@ -219,7 +211,3 @@ void drawFrame(const FrameLighting& lighting) {
     drawTextQueue();
 }
 
-void renderFrame() {
-    drawFrame(currentFrameLighting());
-    presentFrame();
-}

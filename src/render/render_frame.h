@@ -15,15 +15,9 @@ struct FrameLighting {
     bool wholeVolumes = false;
 };
 
-// The lighting of the applied settings and the current fade.
-FrameLighting currentFrameLighting();
-
 // Draws the world's bodies and the text queue into the back buffer without
 // presenting it.
 void drawFrame(const FrameLighting& lighting);
-
-// drawFrame with currentFrameLighting, then presents it.
-void renderFrame();
 
 // Draws the text queue over the frame.
 void drawTextQueue();

@@ -4,12 +4,20 @@
 
 #include "platform/debug_assert.h"
 #include "render/camera.h"
-#include "shell/game_state.h"
 
 SceneVertex textQueue[textQueueCapacity];
 int textQueueCount = 0;
 
-void clearTextQueue() { textQueueCount = 0; }
+namespace {
+
+int textQueueTick = 0;
+
+}  // namespace
+
+void clearTextQueue(int tick) {
+    textQueueCount = 0;
+    textQueueTick = tick;
+}
 
 namespace {
 
@@ -50,7 +58,7 @@ GlyphQuad glyphQuad(float x, float y, unsigned char code) {
 }  // namespace
 
 Vec3 placeTextPoint(float x, float y, float z) {
-    float t = static_cast<float>(boutFrames) * 0.02f;
+    float t = static_cast<float>(textQueueTick) * 0.02f;
     float a = (cosOf(1.37f * t) + t) * 1.1f;
     float b = sinOf(1.77f * t) + t;
     Vec3 p = normalized(Vec3{x, y, z});

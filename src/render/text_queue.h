@@ -15,8 +15,10 @@ constexpr float textOutlineOffset = 0.004f;
 extern SceneVertex textQueue[textQueueCapacity];
 extern int textQueueCount;
 
-// Texts queued in a tick replace those of the one before.
-void clearTextQueue();
+// Empties the queue for the texts of `tick` (the bout clock's), whose
+// number sets their ripple: texts queued in a tick replace those of the one
+// before.
+void clearTextQueue(int tick);
 
 // Appends the quads of `text` ("\n" after a character starts a new line).
 // A character that no longer fits in the queue is dropped with the rest of
@@ -24,5 +26,5 @@ void clearTextQueue();
 void drawText(float x, float y, const char* text, std::uint32_t colour);
 
 // World position of view-plane point (x, y, z), pulled toward the centre and
-// rippled with the bout clock.
+// rippled with the queue's tick.
 Vec3 placeTextPoint(float x, float y, float z);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "settings/detail_levels.h"
+
 namespace {
 
 // Which options a mode accepts.
@@ -14,7 +16,7 @@ enum OptionBit : unsigned {
     optTicks = 1u << 0, optSeed = 1u << 1, optSize = 1u << 2, optDetail = 1u << 3, optMod = 1u << 4,
     optJsonFile = 1u << 5, optJsonFlag = 1u << 6, optEvery = 1u << 7, optWav = 1u << 8, optOut = 1u << 9,
     optOrder = 1u << 10, optModule = 1u << 11, optSteps = 1u << 12, optFps = 1u << 13, optSound = 1u << 14,
-    optMaxFps = 1u << 15, optDumpFrame = 1u << 16,
+    optMaxFps = 1u << 15, optMusicWav = 1u << 16, optSeconds = 1u << 17, optDumpFrame = 1u << 18,
 };
 
 constexpr unsigned hostOptions = optSeed | optDetail | optMod | optFps | optSound | optMaxFps | optDumpFrame;
@@ -47,13 +49,17 @@ const ModeWord modeWords[] = {
     {"--idle-watch", RunMode::IdleWatch, false, hostOptions},
     {"--simulate", RunMode::Simulate, true, optSeed | optMod | optJsonFile},
     {"--screenshot", RunMode::Screenshot, true, pictureOptions},
-    {"--frames", RunMode::Frames, true, pictureOptions | optEvery | optWav},
+    {"--frames", RunMode::Frames, true, pictureOptions | optEvery | optWav | optMusicWav},
+    {"--record", RunMode::Record, true, optSeconds | optSeed | optSize | optDetail | optMod},
     {"--render-music", RunMode::RenderMusic, true, optOut | optOrder | optModule},
     {"--check-arena", RunMode::CheckArena, true, optJsonFlag | optSteps},
     {"--dump-textures", RunMode::DumpTextures, true, 0},
     {"--dump-effects", RunMode::DumpEffects, true, 0},
     {"--version", RunMode::Version, false, 0},
+    // GNU tools' and xscreensaver hacks' spellings.
     {"--help", RunMode::Help, false, 0},
+    {"-help", RunMode::Help, false, 0},
+    {"-h", RunMode::Help, false, 0},
 };
 
 struct OptionWord {
@@ -65,7 +71,7 @@ const OptionWord optionWords[] = {
     {"--ticks", optTicks}, {"--seed", optSeed},   {"--size", optSize},   {"--detail", optDetail},
     {"--mod", optMod},     {"--json", optJsonFile | optJsonFlag},         {"--every", optEvery},
     {"--wav", optWav},     {"--out", optOut},     {"--order", optOrder}, {"--module", optModule},
-    {"--steps", optSteps},
+    {"--steps", optSteps}, {"--music-wav", optMusicWav}, {"--seconds", optSeconds},
     // The usual hack options for the host modes, also with one dash as
     // xscreensaver's own hacks take them.
     {"--fps", optFps},     {"-fps", optFps},      {"--sound", optSound}, {"-sound", optSound},
@@ -140,6 +146,8 @@ struct Parser {
     ParseResult result;
     const ModeWord* mode = nullptr;
     unsigned given = 0;
+    bool optionsEnded = false;     // after "--"
+    bool modeValuePending = false;  // the mode's own argument comes after "--"
 
     bool fail(const std::string& message) {
         result.ok = false;
@@ -220,8 +228,21 @@ struct Parser {
             if (inlineValue) return fail(std::string(word.word) + " takes no value");
             return true;
         }
+        // "--check-arena -- -odd.kvd": the argument follows the end of the options.
+        if (!inlineValue && next < args.size() && args[next] == "--") {
+            modeValuePending = true;
+            return true;
+        }
         std::string value;
         return takeValue(word.word, inlineValue, value) && modeValue(word, value);
+    }
+
+    // After "--" nothing is an option: only the mode's own argument may
+    // come, whatever it looks like.
+    bool operand(const std::string& arg) {
+        if (!modeValuePending) return fail("unexpected argument after --: " + arg);
+        modeValuePending = false;
+        return modeValue(*mode, arg);
     }
 
     bool option(const OptionWord& word, const std::string* inlineValue) {
@@ -263,7 +284,7 @@ struct Parser {
             options.sizeGiven = true;
             return true;
         case optDetail:
-            if (!number(name, value, 0, 3, n)) return false;
+            if (!number(name, value, 0, highestDetailLevel, n)) return false;
             options.detail = static_cast<int>(n);
             return true;
         case optMaxFps:
@@ -282,8 +303,13 @@ struct Parser {
             if (!number(name, value, 0, 100000000, n)) return false;
             options.steps = static_cast<int>(n);
             return true;
+        case optSeconds:
+            if (!parseDouble(value, options.seconds)) return fail("malformed number for " + name + ": '" + value + "'");
+            options.secondsGiven = true;
+            return true;
         case optMod: options.modFile = value; return true;
         case optWav: options.wavFile = value; return true;
+        case optMusicWav: options.musicWavFile = value; return true;
         case optOut: options.outFile = value; return true;
         case optModule: options.moduleFile = value; return true;
         case optDumpFrame: options.dumpFrameFile = value; return true;
@@ -292,6 +318,11 @@ struct Parser {
     }
 
     bool argument(const std::string& raw) {
+        if (optionsEnded) return operand(raw);
+        if (raw == "--") {
+            optionsEnded = true;
+            return true;
+        }
         std::string arg = lowerSlashSwitch(raw);
         std::string name = arg, inlineValue;
         bool hasInline = false;
@@ -325,11 +356,14 @@ struct Parser {
     }
 
     bool checkCombination() {
+        if (modeValuePending) return fail(std::string("missing value for ") + mode->word);
         unsigned accepted = mode ? mode->accepts : hostOptions;
         for (const OptionWord& word : optionWords)
             if (given & word.bit & ~accepted)
                 return fail(std::string(word.word) + " does not apply to " + (mode ? mode->word : "the saver"));
         if (options.mode == RunMode::Frames && !options.ticksGiven) return fail("--frames needs --ticks N");
+        if (options.mode == RunMode::Record && !options.secondsGiven) return fail("--record needs --seconds S");
+        if (!options.musicWavFile.empty() && options.wavFile.empty()) return fail("--music-wav needs --wav FILE");
         if (options.mode == RunMode::RenderMusic && options.outFile.empty())
             return fail("--render-music needs --out FILE.wav");
         return true;
@@ -338,6 +372,7 @@ struct Parser {
     // The mode word decides what --json means, so find it before the rest.
     void findModeFirst() {
         for (const std::string& raw : args) {
+            if (raw == "--") return;
             std::string name = raw.substr(0, raw.find('='));
             if (name == "--check-arena") {
                 checkArenaAhead = true;
@@ -389,11 +424,13 @@ const char* usageText() {
            "         (default 10; the host options given with it go to each show)\n"
            "       kelvanto --simulate TICKS [--seed N] [--mod FILE] [--json FILE]\n"
            "       kelvanto --screenshot FILE.png [--ticks N] [--seed N] [--size WxH] [--detail 0-3] [--mod FILE]\n"
-           "       kelvanto --frames DIR --ticks N [--every K] [--wav FILE] [screenshot options]\n"
+           "       kelvanto --frames DIR --ticks N [--every K] [--wav FILE [--music-wav FILE]] [screenshot options]\n"
+           "       kelvanto --record FILE.mp4|FILE.webm --seconds S [--size WxH] [--seed N] [--detail 0-3] [--mod FILE]\n"
            "       kelvanto --render-music SECONDS --out FILE.wav [--order POS] [--module FILE.xm]\n"
            "       kelvanto --check-arena FILE [--json] [--steps N]\n"
            "       kelvanto --dump-textures DIR\n"
            "       kelvanto --dump-effects DIR\n"
-           "       kelvanto --version | --help\n"
-           "Options take their value as '--name value' or '--name=value'.\n";
+           "       kelvanto --version | --help | -help | -h\n"
+           "Options take their value as '--name value' or '--name=value'; '--' ends the options\n"
+           "(a mode's own argument may follow it: kelvanto --check-arena -- -odd.kvd).\n";
 }

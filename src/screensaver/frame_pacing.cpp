@@ -5,13 +5,17 @@
 namespace {
 
 constexpr int frameSlackMs = 1;
+constexpr int ticksPerSecond = 120;
 
 }  // namespace
 
-bool frameDue(std::uint32_t msSinceLastFrame, int refreshRate) {
-    if (refreshRate <= 0) return true;
-    return static_cast<std::int64_t>(msSinceLastFrame) * refreshRate >=
-           1000 - static_cast<std::int64_t>(frameSlackMs) * refreshRate;
+// The fewest ticks d with d / 120 s >= 1 / rate - the slack.
+int ticksPerFrame(int rate) {
+    if (rate <= 0) return 1;
+    std::int64_t needed = static_cast<std::int64_t>(ticksPerSecond) * (1000 - frameSlackMs * rate);
+    std::int64_t perTick = static_cast<std::int64_t>(rate) * 1000;
+    std::int64_t ticks = (needed + perTick - 1) / perTick;
+    return ticks > 1 ? static_cast<int>(ticks) : 1;
 }
 
 int drawingRate(int refreshRate, int maxFps) {
@@ -20,9 +24,15 @@ int drawingRate(int refreshRate, int maxFps) {
     return maxFps < refreshRate ? maxFps : refreshRate;
 }
 
-bool takeFrame(FramePacer& pacer, std::uint32_t nowMs) {
-    if (pacer.drewAFrame && !frameDue(nowMs - pacer.lastFrameMs, pacer.rate)) return false;
+std::int64_t nextFrameTick(const FramePacer& pacer, std::int64_t tick) {
+    if (!pacer.drewAFrame) return tick;
+    std::int64_t due = pacer.lastFrameTick + ticksPerFrame(pacer.rate);
+    return due > tick ? due : tick;
+}
+
+bool takeFrame(FramePacer& pacer, std::int64_t tick) {
+    if (nextFrameTick(pacer, tick) != tick) return false;
     pacer.drewAFrame = true;
-    pacer.lastFrameMs = nowMs;
+    pacer.lastFrameTick = tick;
     return true;
 }

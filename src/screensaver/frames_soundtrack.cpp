@@ -3,11 +3,13 @@
 #include "audio/effect_images.h"
 #include "audio/mixer.h"
 #include "audio/module_stream.h"
+#include "audio/music_control.h"
 #include "audio/music_render.h"
 #include "audio/sound_effects.h"
 #include "audio/xm_loader.h"
 #include "platform/audio_device.h"
 #include "platform/effect_voices.h"
+#include "platform/output_limiter.h"
 #include "platform/wav_file.h"
 #include "shell/game_state.h"
 
@@ -16,8 +18,8 @@ namespace {
 // The order positions the bout flow restarts the music at (its calls of
 // restartMusic): a bout's set-up and its decision. The tool runs without a
 // sound device, so it follows those moments itself.
-constexpr int boutSetUpOrder = 6;
-constexpr int boutDecidedOrder = 9;
+constexpr int boutSetUpOrder = static_cast<int>(SongPosition::BoutSetUp);
+constexpr int boutDecidedOrder = static_cast<int>(SongPosition::BoutDecided);
 constexpr int ticksPerSecond = 120;
 
 XmModule* trackModule = nullptr;
@@ -41,12 +43,13 @@ bool beginSoundtrack(FramesSoundtrack& track) {
     track.musicOn = restartTrackMusic(boutSetUpOrder);
     track.lastGameState = GameState;
     track.lastBoutFrames = boutFrames;
+    resetOutputLimiter(track.limiter);
     return true;
 }
 
 void soundtrackTick(FramesSoundtrack& track) {
     bool newBout = boutFrames < track.lastBoutFrames;
-    bool decided = GameState == 2 && track.lastGameState != 2 && !newBout;
+    bool decided = GameState == BoutPhase::Decided && track.lastGameState != BoutPhase::Decided && !newBout;
     if (newBout) track.musicOn = restartTrackMusic(boutSetUpOrder);
     else if (decided) track.musicOn = restartTrackMusic(boutDecidedOrder);
     track.lastGameState = GameState;
@@ -59,16 +62,28 @@ void soundtrackTick(FramesSoundtrack& track) {
     std::size_t at = track.samples.size();
     track.samples.resize(at + 2 * static_cast<std::size_t>(frames), 0);
     if (track.musicOn) renderMusicFrames(track.samples.data() + at, frames);
-    mixEffectVoices(track.samples.data() + at, frames);
+    if (track.keepMusic) track.music.insert(track.music.end(), track.samples.begin() + at, track.samples.end());
+    mixEffectsAndLimit(track.limiter, track.samples.data() + at, frames);
     ++track.ticks;
 }
 
-bool writeSoundtrack(FramesSoundtrack& track, const std::string& path) {
+void endSoundtrack() {
     if (trackModule != nullptr) {
         endMusicRender();
         freeModule(trackModule);
         trackModule = nullptr;
     }
     shutdownSoundEffects();
-    return writeWav(path, track.samples.data(), track.samples.size() / 2, 2, audioOutputRate);
+}
+
+bool writeSoundtrack(FramesSoundtrack& track, const std::string& path, const std::string& musicPath,
+                     std::string* unwritten) {
+    endSoundtrack();
+    if (!musicPath.empty() && !writeWav(musicPath, track.music.data(), track.music.size() / 2, 2, audioOutputRate)) {
+        *unwritten = musicPath;
+        return false;
+    }
+    if (writeWav(path, track.samples.data(), track.samples.size() / 2, 2, audioOutputRate)) return true;
+    *unwritten = path;
+    return false;
 }

@@ -7,9 +7,12 @@
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/render_frame.h"
+#include "screensaver/corner_text.h"
 #include "screensaver/fps_overlay.h"
 #include "screensaver/frame_dump.h"
+#include "shell/bout_frame.h"
 #include "shell/run_frame.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -17,6 +20,9 @@ HostFrameOptions frameOptions;
 TickSteps steps;
 FramePacer pacer;
 FrameDump frameDump;
+std::string notice;
+constexpr std::uint32_t noticeColour = 0xFFFFD080u;
+constexpr int noticeLines = 3;
 
 // A host resizes its window whenever it likes; the next frame is drawn at
 // the new size, so the picture always fills the window undistorted.
@@ -29,8 +35,9 @@ void followWindow() {
 void drawAndPresent() {
     if (frameOptions.followWindowSize) followWindow();
     drawFrame(currentFrameLighting());
-    if (frameOptions.fps) drawFpsOverlay(pacer.lastFrameMs);
-    if (!dumpFrameIfDue(frameDump, pacer.lastFrameMs) && !frameDump.path.empty()) {
+    if (!notice.empty()) drawCornerText(notice.c_str(), Corner::BottomLeft, noticeLines, noticeColour);
+    if (frameOptions.fps) drawFpsOverlay(millisecondClock());
+    if (!dumpFrameIfDue(frameDump, millisecondClock()) && !frameDump.path.empty()) {
         std::fprintf(stderr, "kelvanto: cannot write %s\n", frameDump.path.c_str());
         frameDump.path.clear();  // said once; the show goes on
     }
@@ -39,15 +46,17 @@ void drawAndPresent() {
 }
 
 void presentHostFrame() {
-    if (!takeFrame(pacer, frameOptions.clock())) return;
+    if (!takeFrame(pacer, frameOptions.tick())) return;
     frameOptions.showFrame();
 }
+
+std::int64_t nextDrawnTick(std::int64_t tick) { return nextFrameTick(pacer, tick); }
 
 }  // namespace
 
 const TickSteps* hostTickSteps(const HostFrameOptions& options) {
     frameOptions = options;
-    if (!frameOptions.clock) frameOptions.clock = millisecondClock;
+    if (!frameOptions.tick) frameOptions.tick = gameThreadTick;
     if (!frameOptions.showFrame) frameOptions.showFrame = drawAndPresent;
     pacer = FramePacer{};
     frameDump = FrameDump{};
@@ -55,5 +64,8 @@ const TickSteps* hostTickSteps(const HostFrameOptions& options) {
     pacer.rate = drawingRate(options.refreshRate, options.maxFps);
     steps = liveTickSteps;
     steps.renderFrame = presentHostFrame;
+    steps.nextDrawnTick = nextDrawnTick;
     return &steps;
 }
+
+void setHostNotice(const std::string& text) { notice = text; }

@@ -6,14 +6,17 @@
 
 #include "arena/arena_build.h"
 #include "arena/arena_mod.h"
+#include "arena/script_error_text.h"
 #include "physics/debug_log.h"
 #include "platform/clock.h"
 #include "platform/end_signals.h"
 #include "platform/events.h"
-#include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/window.h"
 #include "screensaver/host_frame.h"
+#include "settings/run_settings.h"
+#include "settings/settings.h"
+#include "settings/settings_window.h"
 #include "shell/startup.h"
 
 namespace {
@@ -58,16 +61,14 @@ EndRule endRuleFor(RunMode mode) {
 }
 
 // Nobody answers a dialog inside a host's window: the error goes to
-// stderr and the log, and the bout goes on in an empty world.
+// stderr and the log, and shows in a corner of the empty world, so the
+// user sees why there is no arena.
 void reportScriptErrorUnattended(const char* message) {
-    std::string line = std::string("Error in MOD file ") + arenaModPath() + ": " + message;
-    std::fprintf(stderr, "kelvanto: %s\n", line.c_str());
-    logText(line.c_str());
-}
-
-void showScriptErrorNamingTheFile(const char* message) {
-    std::string text = std::string("In ") + arenaModPath() + ":\n" + message;
-    showMessageBox("Error in MOD file", text.c_str());
+    std::string described = describeScriptError(arenaModPath(), message);
+    std::string place = described.substr(0, described.find('\n'));
+    std::fprintf(stderr, "kelvanto: Error in MOD file: %s\n", described.c_str());
+    logText(("Error in MOD file: " + place).c_str());
+    setHostNotice(place);
 }
 
 void endOnSignal() {
@@ -75,26 +76,35 @@ void endOnSignal() {
     wakeSleepers();
 }
 
+// Whether the stored display mode is one the display lists, exactly as the
+// settings window finds it. When it is not (the first run's 640 x 480,
+// a monitor changed since), the window shows "DEFAULT RESOLUTION ***" as
+// the choice, so the saver takes the desktop's size as that row does.
+bool storedModeListed() { return preselectedResolutionRow(listDisplayModeRows(), appliedSettings) != 0; }
+
 StartupOptions startupOptionsFor(const Options& options, const WindowRequest& request) {
-    StartupOptions startup;
-    startup.seedGiven = options.seedGiven;
-    startup.seedClock = options.seed;
-    startup.detail = options.detail;
-    startup.sound = options.sound;
+    RunOverrides overrides;
+    overrides.detail = options.detail;
+    overrides.sound = options.sound;
     // Windows that follow their size draw at it from the first frame; full
     // screen keeps the stored display mode, fitted onto the display.
     if (request.kind == WindowKind::Desktop || request.kind == WindowKind::Foreign)
-        windowSize(&startup.width, &startup.height);
+        windowSize(&overrides.width, &overrides.height);
+    loadSettingsForRun(overrides);
+    StartupOptions startup = appliedStartupOptions();
+    startup.seedGiven = options.seedGiven;
+    startup.seedClock = options.seed;
+    if (request.kind == WindowKind::FullScreen && !storedModeListed()) startup.width = startup.height = 0;
+    startup.shareSoundtrack = true;
     return startup;
 }
 
 // 2 when the window to draw into is not there (a bad id), else 0.
 int checkForeignWindow(const WindowRequest& request) {
     if (request.kind != WindowKind::Foreign) return 0;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !display[0]) return 0;  // openWindow says there is no display
+    if (!canLookUpWindows()) return 0;  // openWindow says there is no display
     if (request.foreignWindow != 0 && foreignWindowExists(request.foreignWindow)) return 0;
-    std::fprintf(stderr, "kelvanto: no X11 window 0x%llx to draw into\n",
+    std::fprintf(stderr, "kelvanto: no such window 0x%llx to draw into\n",
                  static_cast<unsigned long long>(request.foreignWindow));
     return 2;
 }
@@ -110,7 +120,9 @@ int runHostMode(const Options& options) {
     WindowRequest request = windowRequestFor(options);
     if (int status = checkForeignWindow(request)) return status;
     bool unattended = endRuleFor(options.mode) == EndRule::HostOnly;
-    scriptErrorReporter = unattended ? reportScriptErrorUnattended : showScriptErrorNamingTheFile;
+    // A box where someone can answer it: the compiler's message, the line
+    // and a caret, also on stderr.
+    scriptErrorReporter = unattended ? reportScriptErrorUnattended : showScriptErrorBox;
     prepareStartup();  // the textures are made while the window opens
     const char* error = nullptr;
     bool opened = openWindow(request, &error);
@@ -121,6 +133,7 @@ int runHostMode(const Options& options) {
     }
     if (!opened) {
         std::fprintf(stderr, "kelvanto: %s\n", error);
+        awaitPreparation();
         return 1;
     }
     StartupResult started = runStartup(startupOptionsFor(options, request));

@@ -1,7 +1,11 @@
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "platform/end_signals.h"
 #include "platform/process.h"
+#include "platform/settings_dialog.h"
 #include "screensaver/command_line.h"
 #include "screensaver/host_modes.h"
 #include "screensaver/idle_watch.h"
@@ -16,7 +20,13 @@
 
 namespace {
 
+// How long the settings window may take to close on a signal before the
+// process is ended for it.
+constexpr int configureSignalGraceMs = 250;
+
 int runConfigure(const Options& options) {
+    // Before the toolkit starts any thread of its own.
+    watchEndSignals(requestSettingsDialogEnd, configureSignalGraceMs);
     setSettingsDialogOwner(options.ownerWindow);
     loadSettings();
     int outcome = runSettingsWindow(settingsWindowTitle);
@@ -39,6 +49,7 @@ int dispatch(const Options& options) {
     case RunMode::Simulate: return runSimulateTool(options);
     case RunMode::Screenshot: return runScreenshotTool(options);
     case RunMode::Frames: return runFramesTool(options);
+    case RunMode::Record: return runRecordTool(options);
     case RunMode::RenderMusic: return runRenderMusicTool(options);
     case RunMode::CheckArena: return runCheckArenaTool(options);
     case RunMode::DumpTextures: return runDumpTexturesTool(options);
@@ -53,8 +64,12 @@ int dispatch(const Options& options) {
 
 int main(int argc, char** argv) {
     prepareProcess();
+    std::vector<std::string> arguments = programArguments(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& a : arguments) pointers.push_back(a.c_str());
+    argc = static_cast<int>(pointers.size());
     Options options;
-    ParseResult parsed = parseOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), options);
+    ParseResult parsed = parseOptions(argc, pointers.data(), std::getenv("XSCREENSAVER_WINDOW"), options);
     if (!parsed.ok) {
         std::fprintf(stderr, "kelvanto: %s\n%s", parsed.error.c_str(), usageText());
         return 2;
@@ -62,5 +77,9 @@ int main(int argc, char** argv) {
     // The Windows host opens a saver's settings by starting it bare.
     if (argc <= 1 && options.mode == RunMode::Saver && bareStartOpensSettings()) options.mode = RunMode::Configure;
     if (!applyArenaModChoice(options)) return 2;
-    return dispatch(options);
+    int status = dispatch(options);
+    // A run a host ended with a signal ends by that signal, once all is
+    // cleaned up.
+    endByReceivedSignal();
+    return status;
 }

@@ -4,5 +4,6 @@
 // arenas.
 #include "screensaver/options.h"
 
-// False, with a message on stderr, when --mod names a file that cannot be read.
+// False, with a message on stderr, when a tool's --mod names a file that
+// cannot be read. A host mode logs such a file and shows the default ring.
 bool applyArenaModChoice(const Options& options);

@@ -7,7 +7,9 @@
 #include "render/camera.h"
 #include "render/render_frame.h"
 #include "render/text_queue.h"
+#include "settings/run_settings.h"
 #include "shell/bout.h"
+#include "shell/bout_frame.h"
 #include "shell/bout_step.h"
 #include "shell/overlay.h"
 #include "shell/run_frame.h"
@@ -42,13 +44,15 @@ bool startOffscreenTool(const Options& options) {
         std::fprintf(stderr, "kelvanto: %s\n", error ? error : "cannot open an offscreen context");
         return false;
     }
-    StartupOptions startup;
+    RunOverrides overrides;
+    overrides.detail = options.detail;
+    overrides.width = options.width;
+    overrides.height = options.height;
+    overrides.sound = 0;
+    loadSettingsForRun(overrides);
+    StartupOptions startup = appliedStartupOptions();
     startup.seedGiven = options.seedGiven;
     startup.seedClock = options.seed;
-    startup.detail = options.detail;
-    startup.width = options.width;
-    startup.height = options.height;
-    startup.sound = 0;
     StartupResult started = runStartup(startup);
     if (started != StartupResult::Ok) {
         std::fprintf(stderr, "kelvanto: %s\n", startupFailureText(started));

@@ -16,6 +16,7 @@ enum class RunMode {
     Simulate,      // --simulate TICKS
     Screenshot,    // --screenshot FILE.png
     Frames,        // --frames DIR --ticks N
+    Record,        // --record FILE.mp4 --seconds S
     RenderMusic,   // --render-music SECONDS --out FILE.wav
     CheckArena,    // --check-arena FILE
     DumpTextures,  // --dump-textures DIR
@@ -51,7 +52,8 @@ struct Options {
     std::string dumpFrameFile;   // --dump-frame FILE.png: the drawn picture, renewed about once a second
     int every = 4;               // --frames: every K-th rendered frame
     int order = 3;               // --render-music --order POS
-    double seconds = 0;          // --render-music SECONDS
+    double seconds = 0;          // --render-music SECONDS, --record --seconds S
+    bool secondsGiven = false;
     int steps = 0;               // --check-arena --steps N
     bool json = false;           // --check-arena --json
     std::string modFile;         // --mod FILE
@@ -59,5 +61,6 @@ struct Options {
     std::string path;            // the mode's own FILE or DIR argument
     std::string outFile;         // --out FILE.wav
     std::string wavFile;         // --frames --wav FILE
+    std::string musicWavFile;    // --frames --music-wav FILE: the music alone
     std::string moduleFile;      // --render-music --module FILE.xm
 };

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/sound_switch.h"
 #include "physics/body.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "render/camera.h"
 #include "render/text_queue.h"
 #include "screensaver/simulation_run.h"
-#include "settings/settings.h"
 #include "shell/bout.h"
 #include "shell/bout_step.h"
 #include "shell/fpu.h"
@@ -37,12 +37,12 @@ struct RunTotals {
     double decidedTickSum;
 };
 
-// Shattering is the one event that plays effect 1; the simulation plays
-// nothing and counts those calls instead.
+// Shattering is the one event that plays EffectSound::Shatter; the
+// simulation plays nothing and counts those calls instead.
 int shatterCount = 0;
 
 void countShatters(int sample, float, float, int) {
-    if (sample == 1) ++shatterCount;
+    if (sample == static_cast<int>(EffectSound::Shatter)) ++shatterCount;
 }
 
 int shatteredBodies() { return shatterCount; }
@@ -93,8 +93,8 @@ BoutLog freshLog() { return BoutLog{0, -1, -1, 0, world.bodyCount}; }
 
 void watchTick(BoutLog& log) {
     log.ticks += 1;
-    if (GameState >= 1 && log.startTick < 0) log.startTick = log.ticks;
-    if (GameState == 2 && log.decidedTick < 0) log.decidedTick = log.ticks;
+    if (GameState != BoutPhase::Ceremony && log.startTick < 0) log.startTick = log.ticks;
+    if (GameState == BoutPhase::Decided && log.decidedTick < 0) log.decidedTick = log.ticks;
     if (world.bodyCount > log.maxBodies) log.maxBodies = world.bodyCount;
 }
 
@@ -130,11 +130,29 @@ const TickSteps simulationSteps = {
     wrestlerStillFrames,
 };
 
+// What the run sets for itself besides the game it plays, put back however
+// it ends: a caller that goes on showing the saver (the page) finds its
+// sound, its sound sink and its rounding mode as they were.
+struct RunSettingsScope {
+    bool sound = soundOn();
+    EffectSink sounds = boutSounds;
+    int rounding = std::fegetround();
+    RunSettingsScope() = default;
+    RunSettingsScope(const RunSettingsScope&) = delete;
+    RunSettingsScope& operator=(const RunSettingsScope&) = delete;
+    ~RunSettingsScope() {
+        setSoundOn(sound);
+        boutSounds = sounds;
+        std::fesetround(rounding);
+    }
+};
+
 }  // namespace
 
-int runSimulation(FILE* out, std::uint32_t seedClock, long long ticks) {
+int runSimulation(FILE* out, std::uint32_t seedClock, long long ticks, void (*progress)(long long done)) {
+    RunSettingsScope scope;
     // Nothing is played: the music restarts of every bout stay silent.
-    appliedSettings.soundEnabled = false;
+    setSoundOn(false);
     loadFpuControlWord();
     seedSessionRandomFromClock(seedClock);
     reserveScratchBodies();
@@ -150,6 +168,7 @@ int runSimulation(FILE* out, std::uint32_t seedClock, long long ticks) {
     long long ticksDone = 0;
     for (; ticksDone < ticks; ++ticksDone) {
         runFrameWith(simulationSteps, true);
+        if (progress) progress(ticksDone + 1);
         if (anyNaN()) {
             std::fprintf(stderr, "kelvanto: a body became NaN at tick %lld\n", ticksDone + 1);
             exitCode = 1;

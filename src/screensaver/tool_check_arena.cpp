@@ -57,7 +57,11 @@ std::string bodyJson(int index) {
 }
 
 void printJson(int steps) {
-    std::string out = "{\"ok\":true,\"steps\":" + std::to_string(steps) + ",\"bodies\":[";
+    // Contacts and pushes the steps had no room for: 0 unless the arena
+    // overfills the world's arrays.
+    std::string out = "{\"ok\":true,\"steps\":" + std::to_string(steps) +
+                      ",\"droppedContacts\":" + std::to_string(world.droppedContacts) +
+                      ",\"droppedPushes\":" + std::to_string(world.droppedPushes) + ",\"bodies\":[";
     for (int i = 0; i < world.bodyCount; ++i) {
         if (i) out += ",";
         out += bodyJson(i);
@@ -78,7 +82,7 @@ int runCheckArenaTool(const Options& options) {
     }
     loadFpuControlWord();
     reserveScratchBodies();
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     scriptErrorReporter = keepScriptError;
     shadowLength = scriptShadowLength;
     bool ok = buildScriptWorld(arenaText());

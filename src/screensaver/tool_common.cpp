@@ -2,15 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "arena/script_error_text.h"
 #include "screensaver/tools.h"
 
-int toolNotAvailable(const char* name) {
-    std::fprintf(stderr, "kelvanto: %s is not available yet in this build\n", name);
-    return 1;
-}
-
 void reportUnreadable(const char* what, const std::string& path, FileReadStatus status) {
-    std::fprintf(stderr, "kelvanto: cannot read %s%s%s: %s\n", what, *what ? " " : "", path.c_str(),
+    std::fprintf(stderr, "kelvanto: cannot read %s%s%s: %s\n", what, *what ? " " : "", escapeControlBytes(path).c_str(),
                  fileReadStatusText(status));
 }
 

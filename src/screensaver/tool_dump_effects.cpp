@@ -1,18 +1,16 @@
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "audio/effect_image.h"
 #include "audio/effect_images.h"
 #include "platform/wav_file.h"
+#include "platform/file_read.h"
 #include "screensaver/tools.h"
 
 // Decodes the built-in effect samples exactly as the set-up does and writes
 // each as 16-bit mono PCM at its own rate.
 int runDumpEffectsTool(const Options& options) {
-    std::error_code error;
-    std::filesystem::create_directories(options.path, error);
+    makeOutputDirectory(options.path.c_str());
     static std::int16_t pcm[maxEffectFrames];
     for (int sample = 0; sample < effectSampleCount; ++sample) {
         EffectImage image = builtinEffectImage(sample);

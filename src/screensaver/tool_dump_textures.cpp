@@ -1,9 +1,8 @@
 #include <cfenv>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "platform/file_read.h"
 #include "platform/image_file.h"
 #include "render/material_texture_dump.h"
 #include "screensaver/tools.h"
@@ -14,7 +13,7 @@ namespace {
 std::string textureFileName(const std::string& directory, int index) {
     char name[32];
     std::snprintf(name, sizeof name, "texture-%02d.png", index);
-    return (std::filesystem::path(directory) / name).string();
+    return pathInDirectory(directory, name);
 }
 
 bool writeTextureImages(const std::string& directory, std::uint32_t* const* images) {
@@ -34,9 +33,7 @@ bool writeTextureImages(const std::string& directory, std::uint32_t* const* imag
 // infinity, then written before any label stamping; the renderer adds the
 // finished material textures.
 int runDumpTexturesTool(const Options& options) {
-    std::error_code error;
-    std::filesystem::create_directories(options.path, error);
-    if (!std::filesystem::is_directory(options.path)) {
+    if (!makeOutputDirectory(options.path.c_str())) {
         std::fprintf(stderr, "kelvanto: cannot create directory %s\n", options.path.c_str());
         return 1;
     }

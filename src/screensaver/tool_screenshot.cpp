@@ -7,6 +7,7 @@
 #include "render/render_frame.h"
 #include "screensaver/offscreen_tool.h"
 #include "screensaver/tools.h"
+#include "shell/bout_frame.h"
 #include "shell/startup.h"
 
 namespace {

@@ -9,13 +9,11 @@
 int runSimulateTool(const Options& options);
 int runScreenshotTool(const Options& options);
 int runFramesTool(const Options& options);
+int runRecordTool(const Options& options);
 int runRenderMusicTool(const Options& options);
 int runCheckArenaTool(const Options& options);
 int runDumpTexturesTool(const Options& options);
 int runDumpEffectsTool(const Options& options);
-
-// For tools whose subsystem is not built yet.
-int toolNotAvailable(const char* name);
 
 // One line on stderr: "kelvanto: cannot read WHAT PATH: reason".
 void reportUnreadable(const char* what, const std::string& path, FileReadStatus status);

@@ -2,13 +2,14 @@
 // The six user choices, stored as exactly these 24 little-endian bytes, and
 // the configuration derived from them that the renderer and audio read.
 #include <cstdint>
+#include <string>
 
 struct Settings {
     std::int32_t width;         // full-screen width; 0 with the other display fields: the desktop size
     std::int32_t height;
     std::int32_t bitsPerPixel;  // as the display-mode list reports it
     std::int32_t refreshRate;
-    std::int32_t detail;        // 0..3: 1, 2, 4, 12 lights; 0 also turns shadows off
+    std::int32_t detail;        // a row of detailLevels (settings/detail_levels.h)
     std::int32_t soundOn;       // 0 no sound, 1 sound
 };
 static_assert(sizeof(Settings) == 24, "the stored record is 24 bytes");
@@ -34,10 +35,9 @@ void loadSettings();
 // Stores the edited record atomically; false when it could not be written
 // (then nothing changed).
 bool saveSettings();
+// Where the record is kept, for messages.
+std::string settingsPlace();
 void applySettings(const Settings& record);
-// The level 0..3 the saver draws with for a stored detail: the record is not
-// validated on load, so a value outside the table takes the nearest level.
-int appliedDetailLevel(std::int32_t detail);
 
 // The stored byte form: six little-endian 32-bit fields in record order.
 void encodeSettings(const Settings& record, unsigned char* bytes);

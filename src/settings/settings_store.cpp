@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/value_store.h"
+#include "settings/detail_levels.h"
 #include "settings/settings.h"
 
 namespace {
@@ -12,12 +13,11 @@ constexpr Settings defaultSettings = {
     480,  // height
     32,   // bitsPerPixel
     0,    // refreshRate
-    2,    // detail: 4 lights with shadows
+    defaultDetailLevel,
     1,    // soundOn
 };
 
 constexpr const char* storedValueName = "configf";
-constexpr int lightCounts[4] = {1, 2, 4, 12};
 
 std::int32_t readLittleEndian(const unsigned char* bytes) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -64,15 +64,15 @@ bool saveSettings() {
     return writeStoredValue(storedValueName, bytes, settingsRecordBytes);
 }
 
-int appliedDetailLevel(std::int32_t detail) { return detail < 0 ? 0 : detail > 3 ? 3 : detail; }
+std::string settingsPlace() { return storedValuePlace(storedValueName); }
 
 void applySettings(const Settings& record) {
     appliedSettings.record = record;
     appliedSettings.soundEnabled = record.soundOn != 0;
     // The record itself keeps the stored value; only what is drawn is clamped.
-    int detail = appliedDetailLevel(record.detail);
-    appliedSettings.lightCount = lightCounts[detail];
-    appliedSettings.shadowsEnabled = detail != 0;
+    const DetailLevel& level = detailLevels[clampDetailLevel(record.detail)];
+    appliedSettings.lightCount = level.lightCount;
+    appliedSettings.shadowsEnabled = level.shadows;
     appliedSettings.width = record.width;
     appliedSettings.height = record.height;
     appliedSettings.bitsPerPixel = record.bitsPerPixel;

@@ -13,9 +13,6 @@ struct DisplayModeRow {
     int width, height, bitsPerPixel, refreshRate;
 };
 
-constexpr int detailLevelCount = 4;
-constexpr int detailLabelSize = 64;
-extern const char detailLabels[detailLevelCount][detailLabelSize];
 extern const char* const soundLabels[2];
 extern const char* const defaultResolutionLabel;
 extern const char* const settingsWindowTitle;

@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <iterator>
 
+#include "settings/detail_levels.h"
 #include "settings/settings_window.h"
 
-const char detailLabels[detailLevelCount][detailLabelSize] = {"No Shadow", "2  Lights", "4  Lights", "12 Lights"};
 const char* const soundLabels[2] = {"SOUND OFF", "SOUND ON"};
 const char* const defaultResolutionLabel = "DEFAULT RESOLUTION ***";
 const char* const settingsWindowTitle = "Configure Kelvanto Dreams Screensaver";
@@ -30,12 +30,12 @@ SettingsWindowContent makeSettingsWindowContent(const std::vector<DisplayModeRow
     content.resolutionRows.push_back(defaultResolutionLabel);
     for (const DisplayModeRow& m : modes) content.resolutionRows.push_back(resolutionRowText(m));
     content.resolutionRow = preselectedResolutionRow(modes, applied);
-    content.detailRows.assign(std::begin(detailLabels), std::end(detailLabels));
+    for (const DetailLevel& level : detailLevels) content.detailRows.push_back(level.label);
     content.soundRows.assign(std::begin(soundLabels), std::end(soundLabels));
     // The stored record is not validated on load; a value outside a list
     // shows the row the saver applies for it, so saving untouched stores what
     // the user has been seeing.
-    content.detailRow = appliedDetailLevel(applied.record.detail);
+    content.detailRow = clampDetailLevel(applied.record.detail);
     content.soundRow = applied.record.soundOn != 0 ? 1 : 0;
     content.arenaMod = arenaMod;
     return content;

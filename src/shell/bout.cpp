@@ -24,16 +24,16 @@ bool partLoses(const Body& b, int part) {
 
 void endBout(Wrestler& loser, Wrestler& other, int part) {
     afterBoutCount = 0;
-    GameState = 2;
-    restartMusic(9);
+    GameState = BoutPhase::Decided;
+    restartMusic(SongPosition::BoutDecided);
     int winner = wrestlerIndex(&loser) < wrestlerIndex(&other) ? 1 : 0;
     score[winner] += 1;
     lastWinner = winner;
     boutRecord.loserPart = part;
     // A cube of the winner's colour lands where the loser touched.
     throwCube(Vec3{-30.0f, 16.0f, -15.0f}, loser.parts[part]->position, 50, winner + 2);
-    loser.ceremony = 5;
-    other.ceremony = 5;
+    loser.ceremony = Ceremony::AfterBout;
+    other.ceremony = Ceremony::AfterBout;
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ void boutStartTest(const Wrestler& w, const Wrestler& o) {
     bool ownDown = w.parts[handRight]->touchStep > f || w.parts[handLeft]->groundStep > f;
     bool otherDown = o.parts[handRight]->groundStep > f || o.parts[handLeft]->groundStep > f;
     if (ownDown && otherDown) {
-        GameState = 1;
+        GameState = BoutPhase::Fighting;
         boutStartFrame = boutFrames;
     }
 }
@@ -54,7 +54,7 @@ void boutLossTest(Wrestler& w, Wrestler& o) {
     // A fall in the first 50 steps after the start does not count.
     if (!(boutStartFrame < boutFrames - 50)) return;
     for (int i = 0; i < wrestlerPartCount; ++i) {
-        if (partLoses(*w.parts[i], i) && GameState == 1) endBout(w, o, i);
+        if (partLoses(*w.parts[i], i) && GameState == BoutPhase::Fighting) endBout(w, o, i);
     }
 }
 
@@ -66,7 +66,7 @@ Body* throwCube(Vec3 from, Vec3 to, int flightSteps, int material) {
     cube->velocity = Vec3{d.x / t, d.y / t, d.z / t};
     // Lifted by half the fall under gravity so it arrives near `to`.
     cube->velocity.y -= gravityStep * t * 0.5f;
-    cube->impactSound = 6;
+    cube->impactSound = EffectSound::Cube;
     cube->impactGain = 0.01f;
     cube->angularVelocity = Vec3{0.1f, 0.1f, 0.1f};
     return cube;

@@ -2,7 +2,7 @@
 #include "render/camera.h"
 
 
-int GameState = 0;
+BoutPhase GameState = BoutPhase::Ceremony;
 int boutFrames = 0;
 int boutStartFrame = 0;
 int afterBoutCount = 0;

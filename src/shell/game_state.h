@@ -2,9 +2,11 @@
 // The bout values shared by the frame loop, the wrestlers' controllers, the
 // camera and the overlay. Only the game thread touches them.
 
+#include "wrestler/bout_view.h"
+
 constexpr int boutTickLimit = 14400;  // two minutes of ticks: the next bout is forced after this
 
-extern int GameState;       // 0 ceremony, 1 bout in progress, 2 bout over
+extern BoutPhase GameState;
 extern int boutFrames;      // ticks since the current bout was set up
 extern int boutStartFrame;  // boutFrames when the current or last bout started; survives set-up
 extern int afterBoutCount;  // advanced by every wrestler's control step, zeroed when a bout ends

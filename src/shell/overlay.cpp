@@ -35,7 +35,7 @@ void queueResultTexts(DrawTextFn draw) {
 }  // namespace
 
 void queueOverlayTextsWith(DrawTextFn draw) {
-    if (GameState == 2) {
+    if (GameState == BoutPhase::Decided) {
         queueResultTexts(draw);
         return;
     }

@@ -2,9 +2,9 @@
 
 #include "physics/world.h"
 #include "render/camera.h"
-#include "render/render_frame.h"
 #include "render/text_queue.h"
 #include "shell/bout.h"
+#include "shell/bout_frame.h"
 #include "shell/bout_step.h"
 #include "shell/fpu.h"
 #include "shell/game_state.h"
@@ -14,17 +14,17 @@ const TickSteps liveTickSteps = {
     updateCamera, clearTextQueue, stepBout, queueOverlayTexts, startNextBout, renderFrame, wrestlerStillFrames,
 };
 
-bool arenaChangeDue(int frames, int stillFrames0, int stillFrames1, int gameState) {
+bool arenaChangeDue(int frames, int stillFrames0, int stillFrames1, BoutPhase gameState) {
     if (frames > boutTickLimit) return true;
-    return stillFrames0 > stillFramesForNextBout && stillFrames1 > stillFramesForNextBout && gameState != 0;
+    return stillFrames0 > stillFramesForNextBout && stillFrames1 > stillFramesForNextBout && gameState != BoutPhase::Ceremony;
 }
 
 void runFrameWith(const TickSteps& steps, bool render) {
     loadFpuControlWord();
     boutFrames += 1;
-    steps.updateCamera();
+    steps.updateCamera(GameState);
     // Texts queued in this tick replace those of the last one.
-    steps.clearTextQueue();
+    steps.clearTextQueue(boutFrames);
     steps.stepWorld();
     if (!render) return;
     steps.queueOverlayTexts();

@@ -1,18 +1,21 @@
 #include "shell/startup.h"
 
 #include <atomic>
+#include <cstdio>
 
+#include "arena/script_compiler.h"
 #include "audio/music_control.h"
 #include "audio/sound_effects.h"
+#include "audio/sound_switch.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "platform/clock.h"
 #include "platform/render_device.h"
+#include "platform/sound_claim.h"
 #include "platform/window.h"
 #include "render/device.h"
 #include "render/glyph_atlas.h"
 #include "render/material_textures.h"
-#include "settings/settings.h"
 #include "shell/bout.h"
 #include "shell/fpu.h"
 #include "shell/frame_clock.h"
@@ -27,38 +30,47 @@ std::atomic<bool> stopRequested{false};
 ThreadHandle gameThread;
 const TickSteps* gameSteps = &liveTickSteps;
 
-void applyRunOverrides(const StartupOptions& options) {
-    Settings run = appliedSettings.record;
-    if (options.detail >= 0) run.detail = options.detail;
-    if (options.width > 0 && options.height > 0) {
-        run.width = options.width;
-        run.height = options.height;
-    }
-    if (options.sound >= 0) run.soundOn = options.sound;
-    applySettings(run);
+// The instance that played the user's soundtrack has ended and this one
+// has its claim: the effects and the music start now, on the game thread,
+// which owns both, from where a new run would be heard from.
+void startSoundIfClaimGranted() {
+    if (!soundClaimGranted()) return;
+    initSoundEffects();
+    restartMusic(SongPosition::BoutSetUp);
 }
 
 std::int64_t liveTick(void*) { return currentTick(); }
-void liveRunFrame(void*, bool render) { runFrameWith(*gameSteps, render); }
+void liveRunFrame(void*, bool render) {
+    startSoundIfClaimGranted();
+    runFrameWith(*gameSteps, render);
+}
 // Sleeps through the gap to the next tick; stopGameThread cuts it short.
 void liveWait(void*, std::int64_t tick) { sleepUnlessWoken(millisecondsUntilTick(tick)); }
 // The game thread owns no window, so nothing ever waits in its queue; the
 // window's events are pumped by the thread that opened it.
 void livePump(void*) {}
+std::int64_t liveNextDrawn(void*, std::int64_t tick) { return gameSteps->nextDrawnTick(tick); }
+
+FrameLoop gameLoop;
 
 void gameThreadMain(void*) {
     acquireContext();
     loadFpuControlWord();
     LoopHooks hooks{nullptr, liveTick, liveRunFrame, liveWait, livePump};
-    FrameLoop loop;
-    beginFrameLoop(loop, hooks);
-    while (!stopRequested.load(std::memory_order_relaxed)) frameLoopPass(loop, hooks);
+    if (gameSteps->nextDrawnTick) hooks.nextDrawnTick = liveNextDrawn;
+    gameLoop = FrameLoop{};
+    beginFrameLoop(gameLoop, hooks);
+    // The first bout is set up: its first tick runs now, and the first
+    // frame with it, rather than after up to a tick's wait.
+    gameLoop.lastTick -= 1;
+    while (!stopRequested.load(std::memory_order_relaxed)) frameLoopPass(gameLoop, hooks);
     releaseContext();
 }
 
 }  // namespace
 
 void startGame(std::uint32_t seedClock) {
+    awaitPreparation();
     seedSessionRandomFromClock(seedClock);
     buildGlyphAtlas();
     buildMaterialTextures();
@@ -69,14 +81,45 @@ void startGame(std::uint32_t seedClock) {
     startNextBout();  // the first bout, before the game thread exists
 }
 
-void prepareStartup() { startBuiltInTextures(simulationRoundingMode()); }
+std::int64_t gameThreadTick() { return gameLoop.lastTick; }
+
+namespace {
+
+// The texture pixels made while the window and the device open.
+constexpr std::size_t preparationStackBytes = 1 << 20;
+ThreadHandle preparation;
+
+void preparationMain(void*) {
+    prepareGlyphAtlasPixels();
+    prepareMaterialPixels();
+}
+
+}  // namespace
+
+void prepareStartup() {
+    startBuiltInTextures(simulationRoundingMode());
+    // Rounding downward: the simulation's mode, in which startGame would
+    // have made these pixels itself.
+    if (!startThread(preparationMain, nullptr, preparationStackBytes, true, &preparation)) preparation = {};
+}
+
+void awaitPreparation() {
+    if (preparation.valid) joinThread(preparation);
+    preparation = {};
+}
 
 StartupResult runStartup(const StartupOptions& options) {
-    loadSettings();
-    applyRunOverrides(options);
-    if (!createDevice()) return StartupResult::NoDevice;
+    frameDetail = options.detail;
+    setSoundOn(options.soundOn);
+    // Until the claim is granted the sound device stays closed, so the
+    // effects and the music below start nothing.
+    if (options.shareSoundtrack && options.soundOn) claimSound();
+    if (!createDevice(options.width, options.height)) {
+        awaitPreparation();
+        return StartupResult::NoDevice;
+    }
     initSoundEffects();
-    startMusic(3);
+    startMusic(SongPosition::Opening);
     loadFpuControlWord();
     startGame(options.seedGiven ? options.seedClock : millisecondClock());
     loadFpuControlWord();
@@ -94,6 +137,7 @@ const char* startupFailureText(StartupResult result) {
 bool startGameThread(const TickSteps* steps) {
     gameSteps = steps ? steps : &liveTickSteps;
     stopRequested = false;
+    stopScriptRuns(false);
     rearmSleepers();
     releaseContext();
     if (startThread(gameThreadMain, nullptr, gameThreadStackBytes, true, &gameThread)) return true;
@@ -103,6 +147,8 @@ bool startGameThread(const TickSteps* steps) {
 
 void stopGameThread() {
     stopRequested = true;
+    // A bout's arena may be being built: it is abandoned, not waited for.
+    stopScriptRuns(true);
     wakeSleepers();
     joinThread(gameThread);
     acquireContext();

@@ -77,11 +77,13 @@ static std::int32_t countOperations(const TextureProgram* programs, int count) {
     return total;
 }
 
+// Zeroed by calloc: the pages come from the system already clear and are
+// mapped only as the workers write them, not all at once by the caller.
 std::uint32_t** allocateTextureImages(int count) {
     std::uint32_t** images = new (std::nothrow) std::uint32_t*[count > 0 ? count : 1]();
     if (images == nullptr) return nullptr;
     for (int i = 0; i < count; ++i) {
-        images[i] = new (std::nothrow) std::uint32_t[texturePixelCount]();
+        images[i] = static_cast<std::uint32_t*>(std::calloc(texturePixelCount, sizeof(std::uint32_t)));
         if (images[i] == nullptr) {
             releaseTextureImages(images, i);
             return nullptr;
@@ -92,7 +94,7 @@ std::uint32_t** allocateTextureImages(int count) {
 
 void releaseTextureImages(std::uint32_t** images, int count) {
     if (images == nullptr) return;
-    for (int i = 0; i < count; ++i) delete[] images[i];
+    for (int i = 0; i < count; ++i) std::free(images[i]);
     delete[] images;
 }
 

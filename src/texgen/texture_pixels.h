@@ -28,8 +28,6 @@ inline std::uint32_t packRgb(int red, int green, int blue) {
            static_cast<std::uint32_t>(blue);
 }
 
-inline int pixelIndex(int x, int y) { return ((y & 255) << 8) | (x & 255); }
-
 inline void copyImage(std::uint32_t* to, const std::uint32_t* from) {
     std::memcpy(to, from, sizeof(std::uint32_t) * texturePixelCount);
 }

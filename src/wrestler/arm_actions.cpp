@@ -1,6 +1,5 @@
 #include "physics/body.h"
 #include "physics/mat3.h"
-#include "shell/game_state.h"
 #include "wrestler/behaviour.h"
 #include "wrestler/control_frame.h"
 #include "wrestler/wrestler.h"
@@ -47,8 +46,8 @@ void armPush(ControlFrame& k) {
     k.turnGain = 0.5f;
     // Lean into the push, harder while the hands are on the opponent.
     float lean = -1.3f;
-    if (w.parts[partLeftHand]->touchStep > boutFrames - 10) lean = -2.0f;
-    if (w.parts[partRightHand]->touchStep > boutFrames - 10) lean -= 0.7f;
+    if (w.parts[partLeftHand]->touchStep > k.bout->frames - 10) lean = -2.0f;
+    if (w.parts[partRightHand]->touchStep > k.bout->frames - 10) lean -= 0.7f;
     k.c = add(k.c, scale(k.f, lean));
     float t = (static_cast<float>(w.armTimer) - 8.0f) / 30.0f;
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
@@ -123,7 +122,7 @@ void armStep(ControlFrame& k) {
 
 void limpRule(ControlFrame& k) {
     Wrestler& w = *k.self;
-    if ((w.ceremony == 0 || w.ceremony == 5) && (k.bits & bitFistsDown)) {
+    if ((w.ceremony == Ceremony::Free || w.ceremony == Ceremony::AfterBout) && (k.bits & bitFistsDown)) {
         for (int j = jointWaist; j <= jointLeftAnkle; ++j) w.pose[j].strength = 0.0f;
     }
 }

@@ -15,27 +15,27 @@ namespace {
 struct PartPlan {
     Vec3 half;
     float massFactor;
-    int sound;
+    EffectSound sound;
     float gain;
 };
 
 // Half extents, density, impact sound and gain per part index.
 const PartPlan partPlans[wrestlerPartCount] = {
-    {{2.8f, 2.2f, 2.0f}, 1.0f, 4, 0.01f},   // pelvis
-    {{2.7f, 2.2f, 1.5f}, 1.0f, 4, 0.01f},   // chest
-    {{1.2f, 1.5f, 1.2f}, 1.0f, 0, 0.0f},    // head
-    {{1.2f, 0.7f, 2.0f}, 3.0f, 3, 0.002f},  // right foot
-    {{1.0f, 2.3f, 1.0f}, 1.7f, 4, 0.005f},  // right shin
-    {{1.2f, 3.0f, 1.2f}, 1.0f, 4, 0.005f},  // right thigh
-    {{1.2f, 0.7f, 2.0f}, 3.0f, 3, 0.002f},  // left foot
-    {{1.0f, 2.3f, 1.0f}, 1.7f, 4, 0.005f},  // left shin
-    {{1.2f, 3.0f, 1.2f}, 1.0f, 4, 0.005f},  // left thigh
-    {{1.9f, 0.8f, 1.1f}, 1.0f, 4, 0.005f},  // right upper arm
-    {{1.9f, 0.7f, 0.8f}, 1.5f, 4, 0.005f},  // right forearm
-    {{1.4f, 0.3f, 1.1f}, 2.0f, 4, 0.005f},  // right hand
-    {{1.9f, 0.8f, 1.1f}, 1.0f, 4, 0.005f},  // left upper arm
-    {{1.9f, 0.7f, 0.8f}, 1.5f, 4, 0.005f},  // left forearm
-    {{1.4f, 0.3f, 1.1f}, 2.0f, 4, 0.005f},  // left hand
+    {{2.8f, 2.2f, 2.0f}, 1.0f, EffectSound::Figure, 0.01f},   // pelvis
+    {{2.7f, 2.2f, 1.5f}, 1.0f, EffectSound::Figure, 0.01f},   // chest
+    {{1.2f, 1.5f, 1.2f}, 1.0f, EffectSound::None, 0.0f},      // head
+    {{1.2f, 0.7f, 2.0f}, 3.0f, EffectSound::Foot, 0.002f},    // right foot
+    {{1.0f, 2.3f, 1.0f}, 1.7f, EffectSound::Figure, 0.005f},  // right shin
+    {{1.2f, 3.0f, 1.2f}, 1.0f, EffectSound::Figure, 0.005f},  // right thigh
+    {{1.2f, 0.7f, 2.0f}, 3.0f, EffectSound::Foot, 0.002f},    // left foot
+    {{1.0f, 2.3f, 1.0f}, 1.7f, EffectSound::Figure, 0.005f},  // left shin
+    {{1.2f, 3.0f, 1.2f}, 1.0f, EffectSound::Figure, 0.005f},  // left thigh
+    {{1.9f, 0.8f, 1.1f}, 1.0f, EffectSound::Figure, 0.005f},  // right upper arm
+    {{1.9f, 0.7f, 0.8f}, 1.5f, EffectSound::Figure, 0.005f},  // right forearm
+    {{1.4f, 0.3f, 1.1f}, 2.0f, EffectSound::Figure, 0.005f},  // right hand
+    {{1.9f, 0.8f, 1.1f}, 1.0f, EffectSound::Figure, 0.005f},  // left upper arm
+    {{1.9f, 0.7f, 0.8f}, 1.5f, EffectSound::Figure, 0.005f},  // left forearm
+    {{1.4f, 0.3f, 1.1f}, 2.0f, EffectSound::Figure, 0.005f},  // left hand
 };
 
 struct JointPlan {

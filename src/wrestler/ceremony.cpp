@@ -1,6 +1,3 @@
-#include "audio/play_effect.h"
-#include "shell/bout.h"
-#include "shell/game_state.h"
 #include "wrestler/behaviour.h"
 #include "wrestler/control_frame.h"
 #include "wrestler/maths.h"
@@ -18,7 +15,7 @@ void ceremonyWait(ControlFrame& k) {
     if (lengthSquared(w.balanceError) >= 0.36f) {
         w.ceremonyTimer = 1;
     } else if (w.ceremonyTimer > 100) {
-        w.ceremony = 1;
+        w.ceremony = Ceremony::Squat;
         w.ceremonyTimer = 1;
     } else {
         w.ceremonyTimer += 1;
@@ -38,7 +35,7 @@ void ceremonySquat(ControlFrame& k) {
     if (w.ceremonyTimer == 80) {
         w.ceremonyTimer = 0;
         w.armAction = 3;
-        w.ceremony = 2;
+        w.ceremony = Ceremony::Crouch;
     }
     k.crouch = 1.2f * ease(t);
     k.c = sub(k.c, scale(k.f, 0.4f * t * (1.0f - t)));
@@ -68,12 +65,12 @@ void ceremonyCrouch(ControlFrame& k) {
     k.wristAngle[0] = 0.0f;
     k.wristAngle[1] = 0.0f;
     float g = ((k.bits & bitFistsDown) || w.ceremonyTimer > 700) ? 1.0f : 0.0f;
-    if (GameState == 1) {
+    if (k.bout->phase == BoutPhase::Fighting) {
         w.armAction = 0;
         w.ceremonyTimer = 0;
-        w.ceremony = 3;
+        w.ceremony = Ceremony::Rise;
     }
-    boutStartTest(w, *k.opp);
+    k.bout->rules.startTest(w, *k.opp);
     w.readiness += (g - w.readiness) * 0.16f;
     k.bits = 0;
     float r2 = w.readiness * w.readiness;
@@ -88,7 +85,7 @@ void ceremonyRise(ControlFrame& k) {
     k.bits &= ~bitFistsDown;
     float t = static_cast<float>(w.ceremonyTimer) / 65.0f;
     if (w.ceremonyTimer > 65) {
-        w.ceremony = 0;
+        w.ceremony = Ceremony::Free;
         t = 1.0f;
     }
     float e = 1.0f - ease(t);
@@ -106,12 +103,12 @@ void ceremonyAfterBout(ControlFrame& k) {
     // Bow when both have stood quietly, or when the other recently nodded or
     // is already bowing.
     bool oppReady = o.ceremonyTimer > 100 || (-200 < o.ceremonyTimer && o.ceremonyTimer < -10);
-    if ((w.ceremonyTimer > 100 && oppReady && o.ceremony != 7) || o.ceremony == 6) {
+    if ((w.ceremonyTimer > 100 && oppReady && o.ceremony != Ceremony::Sway) || o.ceremony == Ceremony::Bow) {
         w.ceremonyTimer = 0;
-        w.ceremony = 6;
+        w.ceremony = Ceremony::Bow;
     }
     if (w.ceremonyTimer > 700) {
-        w.ceremony = 7;
+        w.ceremony = Ceremony::Sway;
         w.ceremonyTimer = 0;
     }
     w.ceremonyTimer += 1;
@@ -124,7 +121,7 @@ void ceremonyBow(ControlFrame& k) {
     w.gestureArm = 1.5f * a;
     k.nod = -a;
     if (w.ceremonyTimer > 140) {
-        w.ceremony = 0;
+        w.ceremony = Ceremony::Free;
         k.bow = 0.0f;
         w.gestureArm = 0.0f;
     }
@@ -138,7 +135,7 @@ void ceremonySway(ControlFrame& k) {
     w.gestureArm = 1.8f * a;
     k.nod = -a;
     if (w.ceremonyTimer > 140) {
-        w.ceremony = 5;
+        w.ceremony = Ceremony::AfterBout;
         k.bow = 0.0f;
         w.ceremonyTimer = -500;
         w.gestureArm = 0.0f;
@@ -153,7 +150,7 @@ void ceremonyNod(ControlFrame& k) {
     w.gestureArm = -a;
     k.nod = 2.0f * (a - 0.15f);
     if (w.ceremonyTimer > 75) {
-        w.ceremony = 5;
+        w.ceremony = Ceremony::AfterBout;
         w.ceremonyTimer = -200;
         w.gestureArm = 0.0f;
         k.crouch = 0.0f;
@@ -166,21 +163,21 @@ void ceremonyNod(ControlFrame& k) {
 void ceremonyStep(ControlFrame& k) {
     Wrestler& w = *k.self;
     switch (w.ceremony) {
-        case 0: w.ceremonyTimer += 1; break;
-        case 1: ceremonySquat(k); break;
-        case 2: ceremonyCrouch(k); break;
-        case 3: ceremonyRise(k); break;
-        case 4: ceremonyWait(k); break;
-        case 5: ceremonyAfterBout(k); break;
-        case 6: ceremonyBow(k); break;
-        case 7: ceremonySway(k); break;
-        case 8: ceremonyNod(k); break;
+        case Ceremony::Free: w.ceremonyTimer += 1; break;
+        case Ceremony::Squat: ceremonySquat(k); break;
+        case Ceremony::Crouch: ceremonyCrouch(k); break;
+        case Ceremony::Rise: ceremonyRise(k); break;
+        case Ceremony::Wait: ceremonyWait(k); break;
+        case Ceremony::AfterBout: ceremonyAfterBout(k); break;
+        case Ceremony::Bow: ceremonyBow(k); break;
+        case Ceremony::Sway: ceremonySway(k); break;
+        case Ceremony::Nod: ceremonyNod(k); break;
         default: break;
     }
 }
 
-void nod(Wrestler& x) {
+void nod(Wrestler& x, EffectSink sounds) {
     x.ceremonyTimer = 0;
-    x.ceremony = 8;
-    playEffect(5, 1.0f, 0.75f, 2);
+    x.ceremony = Ceremony::Nod;
+    if (sounds) sounds(static_cast<int>(EffectSound::Nod), 1.0f, 0.75f, 2);
 }

@@ -3,6 +3,7 @@
 // behaviour, stepping and falling shift c, v and S and set the posture
 // inputs; the posture stage turns them into joint targets.
 #include "physics/vec3.h"
+#include "wrestler/bout_view.h"
 
 struct Wrestler;
 
@@ -15,6 +16,7 @@ enum {
 };
 
 struct ControlFrame {
+    const BoutView* bout;  // the bout this step runs in
     Wrestler* self;
     Wrestler* opp;     // the opponent, or the wrestler itself when it has none
     Vec3 c;            // working centre of mass

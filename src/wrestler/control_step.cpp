@@ -2,8 +2,6 @@
 
 #include "physics/body.h"
 #include "physics/mat3.h"
-#include "shell/bout.h"
-#include "shell/game_state.h"
 #include "wrestler/behaviour.h"
 #include "wrestler/control_frame.h"
 #include "wrestler/falling.h"
@@ -84,24 +82,25 @@ Wrestler* opponentOf(Wrestler& w) { return w.opponent ? w.opponent : &w; }
 
 }  // namespace
 
-void controlStep(Wrestler& w) {
+void controlStep(Wrestler& w, const BoutView& bout) {
     ControlFrame k{};
+    k.bout = &bout;
     k.self = &w;
     k.opp = opponentOf(w);
 
     senseFigure(k);                                      // 1
-    boutLossTest(w, *k.opp);                             // 2
-    afterBoutCount += 1;                                 // 3
+    bout.rules.lossTest(w, *k.opp);                      // 2
+    bout.afterBoutCount += 1;                            // 3
     chooseOpponent(w, k);                                // 4
     k.opp = opponentOf(w);
-    k.bits = filterBits(w, decide(w, *k.opp));           // 5
+    k.bits = filterBits(w, decide(w, *k.opp, bout), bout);  // 5
     applyDrives(w, k);                                   // 6
     setDefaultStrengths(w);                              // 7
     momentumCorrection(k);                               // 8
     if (k.bits & bitWalk) applyWalkDrive(w, k);          // 9
     resetPostureInputs(k);                               // 10
     // A figure knocked down before the bout's end leaves its ceremony.
-    if (w.gait == gaitLimp && w.ceremony < 5) w.ceremony = 0;
+    if (w.gait == gaitLimp && w.ceremony < Ceremony::AfterBout) w.ceremony = Ceremony::Free;
     ceremonyStep(k);                                     // 11
     armStep(k);                                          // 12
     driveFeedback(k);                                    // 13
@@ -116,8 +115,8 @@ void controlStep(Wrestler& w) {
     limpRule(k);                                         // 19
 }
 
-void controlWrestlers() {
-    for (int i = 0; i < wrestlerCount; ++i) controlStep(wrestlers[i]);
+void controlWrestlers(const BoutView& bout) {
+    for (int i = 0; i < wrestlerCount; ++i) controlStep(wrestlers[i], bout);
     musclesNewStep();
 }
 

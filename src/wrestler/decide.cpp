@@ -1,5 +1,4 @@
 #include "physics/body.h"
-#include "shell/game_state.h"
 #include "wrestler/behaviour.h"
 #include "wrestler/control_frame.h"
 #include "wrestler/sensing.h"
@@ -36,7 +35,7 @@ DecisionView look(const Wrestler& w, const Wrestler& o) {
 }
 
 // Walk toward an opponent roughly ahead while reasonably balanced.
-int walkBits(const Wrestler& w, const DecisionView& view) {
+int walkBits(const Wrestler& w, const DecisionView& view, const BoutView& bout) {
     const Vec3& d = view.d;
     bool ahead = view.dl * view.dl < 0.25f * (d.x * d.x + d.z * d.z) || view.dl * view.dl < 16.0f;
     if (!(ahead && lengthSquared(w.balanceError) < 16.0f && view.df > 0.0f && !view.oppOff &&
@@ -45,8 +44,8 @@ int walkBits(const Wrestler& w, const DecisionView& view) {
     }
     float thr = view.calm ? 1.4f : 1.6f;
     // While rising from the crouch the allowed drive grows with the rise.
-    if (w.ceremony == 3) thr = thr * static_cast<float>(w.ceremonyTimer) / 650.0f;
-    if (w.approachDelay < boutFrames - boutStartFrame && lengthSquared(w.drive) < thr * thr) return bitWalk;
+    if (w.ceremony == Ceremony::Rise) thr = thr * static_cast<float>(w.ceremonyTimer) / 650.0f;
+    if (w.approachDelay < bout.frames - bout.startFrame && lengthSquared(w.drive) < thr * thr) return bitWalk;
     return 0;
 }
 
@@ -67,20 +66,20 @@ int attackBits(Wrestler& w, const DecisionView& view, int bits) {
 
 }  // namespace
 
-int decide(Wrestler& w, const Wrestler& o) {
+int decide(Wrestler& w, const Wrestler& o, const BoutView& bout) {
     DecisionView view = look(w, o);
-    int bits = walkBits(w, view);
+    int bits = walkBits(w, view, bout);
     bits = attackBits(w, view, bits);
-    if (GameState == 0) {
-        bool ready = boutFrames > w.readyTime;
-        bool feint = w.feintTime < boutFrames && boutFrames < w.feintTime + 8;
+    if (bout.phase == BoutPhase::Ceremony) {
+        bool ready = bout.frames > w.readyTime;
+        bool feint = w.feintTime < bout.frames && bout.frames < w.feintTime + 8;
         if (ready || feint) bits = bitFistsDown;
     }
     return bits;
 }
 
-int filterBits(const Wrestler& w, int bits) {
-    if (w.ceremony != 0 && w.ceremony != 3 && w.ceremony != 5) bits &= bitFistsDown;
-    if (GameState == 2) bits = 0;
+int filterBits(const Wrestler& w, int bits, const BoutView& bout) {
+    if (w.ceremony != Ceremony::Free && w.ceremony != Ceremony::Rise && w.ceremony != Ceremony::AfterBout) bits &= bitFistsDown;
+    if (bout.phase == BoutPhase::Decided) bits = 0;
     return bits;
 }

@@ -1,5 +1,3 @@
-#include "arena/arena_mod.h"
-#include "shell/game_state.h"
 #include "wrestler/behaviour.h"
 #include "wrestler/control_frame.h"
 #include "wrestler/maths.h"
@@ -14,8 +12,9 @@ constexpr float ringRadius = 27.0f;
 // that is off balance drifts toward the other.
 void opponentDrive(Wrestler& w, const ControlFrame& k) {
     const Wrestler& o = *k.opp;
-    bool afterBout = afterBoutCount < 200 && GameState == 2;
-    bool oppDown = o.gait == gaitLimp && GameState == 0;
+    const BoutView& bout = *k.bout;
+    bool afterBout = bout.afterBoutCount < 200 && bout.phase == BoutPhase::Decided;
+    bool oppDown = o.gait == gaitLimp && bout.phase == BoutPhase::Ceremony;
     if (!(afterBout || oppDown)) return;
     Vec3 d = sub(massCentre(o), k.c);
     d.y = 0.0f;
@@ -32,11 +31,11 @@ bool inEdgeBand(float a) {
 // Near the ring's edge (a square band around it) the drive points outward.
 void edgeDrive(Wrestler& w, const ControlFrame& k) {
     float u = (inEdgeBand(k.c.x) || inEdgeBand(k.c.z)) ? 1.5f : 0.0f;
-    if (GameState == 2 && afterBoutCount > 300 && lengthSquared(w.balanceError) > 0.64f &&
+    if (k.bout->phase == BoutPhase::Decided && k.bout->afterBoutCount > 300 && lengthSquared(w.balanceError) > 0.64f &&
         w.gait != gaitLying && w.gait != gaitRolling) {
         u = 0.6f;
     }
-    if (arenaModInUse()) return;
+    if (!k.bout->ringEdgeDrive) return;
     w.drive = add(w.drive, scale(normalized(Vec3{k.c.x, 0.0f, k.c.z}), u * 0.04f));
 }
 

@@ -2,8 +2,6 @@
 
 #include "physics/body.h"
 #include "physics/mat3.h"
-#include "shell/bout.h"
-#include "shell/game_state.h"
 #include "wrestler/behaviour.h"
 #include "wrestler/control_frame.h"
 #include "wrestler/maths.h"
@@ -28,13 +26,14 @@ float meanFootHeight(const Wrestler& x) {
 }
 
 // A standing winner nods at the loser's fall.
-void nodAtFall(const Wrestler& fallen) {
+void nodAtFall(const Wrestler& fallen, const BoutView& bout) {
     for (int i = 0; i < wrestlerCount; ++i) {
         Wrestler& x = wrestlers[i];
         if (&x == &fallen) continue;
         bool standing = x.parts[partHead]->position.y > meanFootHeight(x) + 3.0f;
-        bool waiting = x.ceremony == 5 || x.ceremony == 7;
-        if (standing && GameState == 2 && waiting && lengthSquared(x.balanceError) < 1.96f) nod(x);
+        bool waiting = x.ceremony == Ceremony::AfterBout || x.ceremony == Ceremony::Sway;
+        if (standing && bout.phase == BoutPhase::Decided && waiting && lengthSquared(x.balanceError) < 1.96f)
+            nod(x, bout.sounds);
     }
 }
 
@@ -44,8 +43,8 @@ void knockDownTest(ControlFrame& k) {
     Wrestler& w = *k.self;
     if (w.parts[partHead]->position.y < k.S.y + 9.3f && !isDown(w.gait)) {
         w.gait = gaitLimp;
-        boutRecord.knockdowns[wrestlerIndex(&w)] += 1;
-        nodAtFall(w);
+        k.bout->knockdowns[wrestlerIndex(&w)] += 1;
+        nodAtFall(w, *k.bout);
     }
     if (w.parts[partPelvis]->position.y < waterLevel + 1.5f) w.gait = gaitSwimming;
 }
@@ -62,7 +61,7 @@ const ArmProp armProps[2] = {{partRightHand, jointRightShoulder, jointRightElbow
 // hands a little, propping itself.
 void propHands(ControlFrame& k) {
     Wrestler& w = *k.self;
-    int since = boutFrames - 100;
+    int since = k.bout->frames - 100;
     if (!(w.parts[partChest]->groundStep < since && w.parts[partHead]->groundStep < since)) return;
     for (const ArmProp& arm : armProps) {
         if (!(w.parts[arm.hand]->position.y < k.S.y + 3.0f)) continue;
@@ -113,7 +112,7 @@ void getUpBalancePhase(ControlFrame& k, int t, GetUpAngles& g) {
         g.e += 0.6f * q;
         g.k += 2.7f * q;
         g.m = 2.5f * q;
-        int since = boutFrames - 300;
+        int since = k.bout->frames - 300;
         if (w.parts[partRightFoot]->groundStep < since || w.parts[partLeftFoot]->groundStep < since) g.done = true;
         w.kneeBend = w.kneeBend + 0.1f * (bf - w.prevForwardError) + 0.002f * bf - 0.01f * (0.2f - w.kneeBend);
         g.knee = w.kneeBend;
@@ -178,7 +177,7 @@ void standUp(ControlFrame& k) {
     w.stepTimer = 0;
     w.pitch = w.pitchRate = w.pitchTrim = w.roll = 0.0f;
     w.weight = 0.5f;
-    if (w.gait == gaitStanding) boutRecord.getups[wrestlerIndex(&w)] += 1;
+    if (w.gait == gaitStanding) k.bout->getups[wrestlerIndex(&w)] += 1;
 }
 
 void applyGetUpRotations(Wrestler& w, const GetUpAngles& g) {

@@ -1,5 +1,4 @@
 #include "physics/body.h"
-#include "shell/game_state.h"
 #include "wrestler/behaviour.h"
 #include "wrestler/control_frame.h"
 #include "wrestler/maths.h"
@@ -8,7 +7,7 @@
 // Once the bout is well under way a wrestler faces whoever is nearest,
 // counting sideways and backward offsets as farther.
 void chooseOpponent(Wrestler& w, const ControlFrame& k) {
-    if (!(boutFrames - boutStartFrame > 360)) return;
+    if (!(k.bout->frames - k.bout->startFrame > 360)) return;
     float best = 1e36f;
     Wrestler* chosen = nullptr;
     for (int i = 0; i < wrestlerCount; ++i) {

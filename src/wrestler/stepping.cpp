@@ -1,15 +1,14 @@
 #include "wrestler/stepping.h"
 
 #include "physics/body.h"
-#include "shell/game_state.h"
 #include "wrestler/control_frame.h"
 #include "wrestler/maths.h"
 #include "wrestler/wrestler.h"
 
 namespace {
 
-bool footRecentlyDown(const Wrestler& w) {
-    int since = boutFrames - 30;
+bool footRecentlyDown(const Wrestler& w, int step) {
+    int since = step - 30;
     return w.parts[partRightFoot]->touchStep > since || w.parts[partLeftFoot]->touchStep > since;
 }
 
@@ -67,8 +66,8 @@ void standingStep(ControlFrame& k) {
     w.footTarget[0].y = w.standHeight;
     w.footTarget[1].y = w.standHeight;
     Vec3 e = sub(sub(k.S, add(k.c, scale(k.v, 19.0f))), scale(w.drive, 3.0f));
-    float r = GameState == 2 ? 1.5f : 0.9f;
-    if (boutFrames > 250 && footRecentlyDown(w) && e.x * e.x + e.z * e.z > r * r && !k.holdStance) {
+    float r = k.bout->phase == BoutPhase::Decided ? 1.5f : 0.9f;
+    if (k.bout->frames > 250 && footRecentlyDown(w, k.bout->frames) && e.x * e.x + e.z * e.z > r * r && !k.holdStance) {
         planBalanceStep(k);
     }
     stanceCorrection(k);
@@ -86,7 +85,7 @@ void unloadStep(ControlFrame& k) {
     }
     k.S = sub(k.S, scale(k.f, w.stepVector.z * 0.05f * static_cast<float>(w.stepTimer)));
     k.v = add(k.v, scale(k.f, w.stepVector.z * -0.025f));
-    if (GameState == 1) k.turnGain = 1.0f;
+    if (k.bout->phase == BoutPhase::Fighting) k.turnGain = 1.0f;
 }
 
 // Lift and carry the stepping foot while the planted one moves back by the

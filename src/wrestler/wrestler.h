@@ -48,6 +48,21 @@ enum WrestlerJoint {
     jointLeftWrist = 13,
 };
 
+// The ritual around a bout, in the order a bout passes through it. The
+// states from AfterBout on follow a decided bout; a knock-down before the
+// bout's end leaves the earlier ones for Free.
+enum class Ceremony {
+    Free = 0,       // fighting, or nothing to perform
+    Squat = 1,
+    Crouch = 2,     // the fists come down; the bout starts from here
+    Rise = 3,
+    Wait = 4,       // a new bout's first state
+    AfterBout = 5,  // standing quietly after the bout
+    Bow = 6,
+    Sway = 7,
+    Nod = 8,        // at the loser's fall
+};
+
 // The wanted relative orientation of one joint's two bodies.
 struct JointTarget {
     Vec3 swingTarget;  // where axis0 (fixed in body0) should point, in body1 coordinates
@@ -86,7 +101,7 @@ struct Wrestler {
     int armTimer;
     int thrustArm;
     int armCooldown;
-    int ceremony;
+    Ceremony ceremony;
     int ceremonyTimer;
     float readiness;
     JointTarget pose[wrestlerJointCount];

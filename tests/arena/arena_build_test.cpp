@@ -68,7 +68,7 @@ TEST_F(ArenaBuild, EdgeRowsAreFourSidesOfBreakablePieces) {
             const Body& piece = world.bodies[2 + side * 6 + j];
             EXPECT_FLOAT_EQ(piece.breakImpulse, 40.0f);
             EXPECT_FLOAT_EQ(piece.massScale, 3.0f);
-            EXPECT_EQ(piece.impactSound, 2);
+            EXPECT_EQ(piece.impactSound, EffectSound::RingEdge);
             EXPECT_FLOAT_EQ(piece.impactGain, 0.6f);
             EXPECT_NEAR(piece.position.y, 3.0f, 1e-6f);
             // Side 0 runs along x at z = 27; each later side is turned a
@@ -106,7 +106,7 @@ TEST_F(ArenaBuild, ScoreCubesStandBesideTheRing) {
     score[0] = 3;
     score[1] = 1;
     buildDefaultRing(0);
-    addScoreCubes();
+    addScoreCubes(score);
     ASSERT_EQ(world.bodyCount, 61);
     const float heights[3] = {6.2f, 8.612f, 11.024f};
     for (int i = 0; i < 3; ++i) {
@@ -124,11 +124,11 @@ TEST_F(ArenaBuild, ScoreCubesStandBesideTheRing) {
 
 TEST_F(ArenaBuild, ScoreCubesTurnByOneDrawEach) {
     score[0] = 2;
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     Ranmar reference;
-    reference.seed(1434, 6431);
+    reference.seed(arenaSeedIJ, arenaSeedKL);
     buildDefaultRing(0);
-    addScoreCubes();
+    addScoreCubes(score);
     ASSERT_EQ(world.bodyCount, 59);
     for (int i = 0; i < 2; ++i) {
         float r = reference.next();
@@ -155,18 +155,12 @@ TEST_F(ArenaBuild, AModScriptBuildsTheGroundAndItsBoxes) {
 }
 
 TEST_F(ArenaBuild, AFailingModScriptReportsOnceAndLeavesTheWorldEmpty) {
-    GameState = 2;
-    afterBoutCount = 77;
-    boutFrames = 500;
     EXPECT_FALSE(buildScriptArena("addbox(vec(1,1,1),vec(0,5,0),4,0); x = 5+;"));
     EXPECT_EQ(reportCount, 1);
     EXPECT_EQ(reported, "Value or ( expected");
     EXPECT_EQ(world.bodyCount, 0);
     EXPECT_EQ(world.jointCount, 0);
     EXPECT_EQ(currentBox, nullptr);
-    EXPECT_EQ(GameState, 0);
-    EXPECT_EQ(afterBoutCount, 0);
-    EXPECT_EQ(boutFrames, 0);
 }
 
 TEST_F(ArenaBuild, EachBuildReplacesTheWorld) {
@@ -181,7 +175,7 @@ TEST_F(ArenaBuild, EachBuildReplacesTheWorld) {
 
 TEST_F(ArenaBuild, SelectArenaBuildsTheLoadedMod) {
     score[0] = 1;
-    selectArena();
+    selectArena(score);
     EXPECT_EQ(world.bodyCount, 58);
     EXPECT_FALSE(arenaModInUse());
     std::string path = ::testing::TempDir() + "select_arena.kvd";
@@ -191,7 +185,7 @@ TEST_F(ArenaBuild, SelectArenaBuildsTheLoadedMod) {
     std::fclose(f);
     ASSERT_TRUE(loadArenaMod(path.c_str()));
     EXPECT_TRUE(arenaModInUse());
-    selectArena();
+    selectArena(score);
     EXPECT_EQ(world.bodyCount, 4);
     EXPECT_EQ(shadowLength, 150.0f);
 }

@@ -65,9 +65,9 @@ const BuiltinCase builtinCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, Builtins, ::testing::ValuesIn(builtinCases));
 
 TEST_F(ScriptTest, RandomDrawsZThenYThenXAndIgnoresItsArgument) {
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     Ranmar reference;
-    reference.seed(1434, 6431);
+    reference.seed(arenaSeedIJ, arenaSeedKL);
     ASSERT_EQ(compile("a = random(0); b = random(99)"), "");
     for (const char* name : {"a", "b"}) {
         float r1 = reference.next(), r2 = reference.next(), r3 = reference.next();

@@ -45,6 +45,8 @@ const PlaceCase placeCases[] = {
     // A definition inside a body, called later: still placed in the text.
     {"outer()={ inner()={ zz } }\nouter();\ninner();", "No such command or variable", 1, 21},
     {"g(a)={ repeat(a){ h(); } }\nh()={ 1 + ; }\ng(3);", "Value or ( expected", 2, 11},
+    // A UTF-8 byte-order mark is no part of the script: columns count after it.
+    {"\xEF\xBB\xBFx = 1 2;", "Operator expected", 1, 7},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ScriptErrorPlaces, ::testing::ValuesIn(placeCases));
@@ -63,6 +65,19 @@ TEST_F(ScriptTest, TheDescriptionReadsLikeACompilersWithACaretUnderTheColumn) {
               "arena.kvd:2:10: Value or ( expected\n\t x = 3 +;\n\t        ^");
     ASSERT_TRUE(buildScriptWorld("x=1;"));
     EXPECT_EQ(scriptErrorPlace().line, 0);
+}
+
+// The line and the file name are echoed to a terminal: an escape sequence
+// in them shows as text.
+TEST_F(ScriptTest, TheDescriptionShowsControlBytesEscaped) {
+    EXPECT_FALSE(buildScriptWorld("x = 1;\n y = 2 +\x1b[2J\x07;"));
+    EXPECT_EQ(describeScriptError("ar\x1b]0;title\x07.kvd", reported.c_str()),
+              "ar\\x1b]0;title\\x07.kvd:2:9: Value or ( expected\n y = 2 +\\x1b[2J\\x07;\n        ^");
+}
+
+TEST_F(ScriptTest, AByteOrderMarkIsSkipped) {
+    ASSERT_TRUE(buildScriptWorld("\xEF\xBB\xBF" "addbox(1,vec(0,5,0),4,0);")) << reported;
+    EXPECT_EQ(world.bodyCount, 2);
 }
 
 }  // namespace

@@ -42,8 +42,6 @@ TEST(EffectsImage, EveryBuiltinSampleDecodesWholeAndQuietAtTheEnds) {
         EXPECT_EQ(frames, table[sample].frames);
         int peak = 0;
         for (int i = 0; i < frames; ++i) peak = std::max(peak, std::abs(pcm[i]));
-        // The ring edge is recorded lowest (peak about 1,300): its knocks
-        // come eight at a time.
         EXPECT_GT(peak, 1000) << "a sound, not near-silence";
         EXPECT_LT(peak, 32767) << "no clipping";
         // A voice starts and stops at the buffer's ends: anything but

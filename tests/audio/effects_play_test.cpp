@@ -5,7 +5,7 @@
 
 #include "audio/play_effect.h"
 #include "audio/sound_effects.h"
-#include "settings/settings.h"
+#include "audio/sound_switch.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ protected:
         return n;
     }
     static void mix(int frames) {
-        std::vector<std::int16_t> block(2 * frames);
+        std::vector<float> block(2 * frames);
         mixEffectVoices(block.data(), frames);
     }
 };
@@ -182,13 +182,13 @@ TEST_F(EffectsPlay, OutOfRangeSamplesAndHandlesAreIgnored) {
 }
 
 TEST(EffectsSoundOff, NothingIsCreatedAndEveryCallReturns) {
-    bool saved = appliedSettings.soundEnabled;
-    appliedSettings.soundEnabled = false;
+    bool saved = soundOn();
+    setSoundOn(false);
     EXPECT_FALSE(initSoundEffects());
     EXPECT_FALSE(soundEffects.ready);
     playEffect(5, 1.0f, 0.75f, 2);
     playEffect(2, 1.0f, 1.0f, 0);
     EXPECT_EQ(effectBufferCount(), 0);
     shutdownSoundEffects();
-    appliedSettings.soundEnabled = saved;
+    setSoundOn(saved);
 }

@@ -14,24 +14,26 @@ protected:
     void TearDown() override { closeEffectVoices(); }
 };
 
-std::vector<std::int16_t> mixed(int frames, std::int16_t base = 0) {
-    std::vector<std::int16_t> block(2 * frames, base);
+std::vector<float> mixed(int frames, float base = 0) {
+    std::vector<float> block(2 * frames, base);
     mixEffectVoices(block.data(), frames);
     return block;
 }
 
 }  // namespace
 
-TEST_F(EffectsVoices, AttenuationScalesAndTheSumSaturates) {
-    struct Case { int level; int attenuation; std::int16_t base; int low, high; };
+// The sum stays in float beyond the 16-bit range: bringing it back is the
+// output limiter's work.
+TEST_F(EffectsVoices, AttenuationScalesAndTheSumIsKept) {
+    struct Case { int level; int attenuation; float base; float low, high; };
     const Case cases[] = {
         {10000, 0, 0, 10000, 10000},
-        {10000, -602, 0, 4995, 5000},       // -6.02 dB: half
+        {10000, -602, 0, 4995, 5001},       // -6.02 dB: half
         {10000, -2000, 0, 999, 1001},       // -20 dB: a tenth
-        {10000, -10000, 0, 0, 0},           // -100 dB rounds to nothing
+        {10000, -10000, 0, 0, 0.2f},        // -100 dB: below half a step of 16 bits
         {10000, 0, 1000, 11000, 11000},     // added to the music already in the block
-        {10000, 0, 30000, 32767, 32767},
-        {-10000, 0, -30000, -32768, -32768},
+        {10000, 0, 30000, 40000, 40000},
+        {-10000, 0, -30000, -40000, -40000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attenuation);
@@ -40,7 +42,7 @@ TEST_F(EffectsVoices, AttenuationScalesAndTheSumSaturates) {
         ASSERT_GE(buffer, 0);
         ASSERT_TRUE(setEffectAttenuation(buffer, c.attenuation));
         playEffectBuffer(buffer);
-        std::vector<std::int16_t> out = mixed(500, c.base);
+        std::vector<float> out = mixed(500, c.base);
         for (int k = 10; k < 1000; ++k) {
             ASSERT_GE(out[k], c.low) << k;
             ASSERT_LE(out[k], c.high) << k;
@@ -54,7 +56,7 @@ TEST_F(EffectsVoices, HalfRateIsInterpolatedAndLastsTwiceAsLong) {
     for (int i = 0; i < 100; ++i) ramp[i] = static_cast<std::int16_t>(100 * i);
     int buffer = createEffectBuffer(ramp.data(), 100, 22050);
     playEffectBuffer(buffer);
-    std::vector<std::int16_t> out = mixed(220);
+    std::vector<float> out = mixed(220);
     for (int k = 0; k < 198; ++k) {
         EXPECT_NEAR(out[2 * k], 50 * k, 1) << k;
         EXPECT_EQ(out[2 * k], out[2 * k + 1]) << "no pan: both sides alike";
@@ -122,7 +124,7 @@ TEST_F(EffectsVoices, PlaysFromAnotherThreadWhileMixingAllEnd) {
     int source = createEffectBuffer(clip.data(), 300, 44100);
     std::atomic<bool> stop{false};
     std::thread audio([&] {
-        std::vector<std::int16_t> block(2 * 256);
+        std::vector<float> block(2 * 256);
         while (!stop.load()) mixEffectVoices(block.data(), 256);
     });
     std::vector<int> copies;

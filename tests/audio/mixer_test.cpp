@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "audio/mixer_fixture.h"
@@ -184,6 +185,73 @@ TEST_F(Mixer, LoopsNeverLeaveTheirRangeAtAnyFrequency) {
                     for (int k = 0; k < 300 && clean; ++k) clean = std::fabs(out[2 * k + 1] - 1000.0f * 127 / 255) < 0.01f;
                 }
                 ASSERT_TRUE(clean) << "loop type " << int(type) << " start " << loopStart << " at " << f << " Hz";
+            }
+        }
+    }
+}
+
+// Whatever the voice commands do to a sounding voice, the mixer must read
+// only the sample's own values: the sample is flat at 1000 and everything
+// after its guard is far off, so a read outside shows in the output (cross-
+// fades of two voices stay at or below one voice's level), and under the
+// address sanitizer a read before the data as well. A ping-pong loop
+// starting at 4 is the case that matters: backward from 0 the mixer would
+// read before the sample.
+TEST_F(Mixer, NoVoiceCommandSendsTheMixerOutsideTheSample) {
+    std::vector<std::int16_t> flat(12, 1000);
+    XmSample pingPong = makeSample(flat, loopPingPong, 4, 4);
+    XmSample forward = makeSample(flat, loopForward, 4, 4);
+    XmSample once = makeSample(flat);
+    for (XmSample* s : {&pingPong, &forward, &once})
+        for (std::size_t i = 13; i < s->data.size(); ++i) s->data[i] = 20000;
+    // Turns voice 0 backward in the ping-pong loop: 8 frames reach its end.
+    auto backward = [&] {
+        MixerVoice& v = playSteady(0, pingPong, 44100, 255);
+        std::vector<float> out(2 * 9, 0.0f);
+        mixVoices(out.data(), 9);
+        return &v;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"restart while moving backward (offset past the loop)", [&] { restartVoice(backward()->index); }},
+        {"retrigger on a backward voice",
+         [&] {
+             backward();
+             triggerVoice(0, pingPong);
+             setVoiceLevel(xmPlayer.channels[0].voice, 127);
+             setVoicePan(xmPlayer.channels[0].voice, 255);
+         }},
+        {"start offset past a shorter sample",
+         [&] {
+             playSteady(0, pingPong, 44100, 255);
+             setVoiceStartOffset(0, 11);
+             triggerVoice(0, once);
+         }},
+        {"backward below the loop", [&] { backward()->position = 2 * one; }},
+        {"backward beyond the loop", [&] { backward()->position = 50 * one; }},
+        {"forward beyond the end", [&] { playSteady(0, forward, 44100, 255).position = 900 * one; }},
+        {"ping-pong forward beyond the end", [&] { playSteady(0, pingPong, 30000, 255).position = (one << 20); }},
+        {"once beyond the end", [&] { playSteady(0, once, 44100, 255).position = 13 * one; }},
+    };
+    const float unit = 1000.0f * 127 / 255;
+    for (const Case& c : cases) {
+        setUpMixer(44100);
+        std::memset(xmPlayer.channels, 0, sizeof xmPlayer.channels);
+        c.act();
+        for (int call = 0; call < 20; ++call) {
+            std::vector<float> out(2 * 37, 0.0f);
+            mixVoices(out.data(), 37);
+            for (int k = 0; k < 37; ++k)
+                ASSERT_TRUE(out[2 * k + 1] >= 0.0f && out[2 * k + 1] < unit + 0.5f)
+                    << c.name << ": frame " << k << " of call " << call << " reads " << out[2 * k + 1];
+            for (int i = 0; i < renderedVoices; ++i) {
+                const MixerVoice& v = mixerVoices[i];
+                if (!v.sample) continue;
+                std::uint64_t end = static_cast<std::uint64_t>(v.sample->loopStart + v.sample->loopLength) << 32;
+                ASSERT_LE(v.position, end) << c.name << ": voice " << i;
             }
         }
     }

@@ -13,10 +13,10 @@
 #include "audio/module_stream.h"
 #include "audio/music_control.h"
 #include "audio/music_render.h"
+#include "audio/sound_switch.h"
 #include "audio/xm_loader.h"
 #include "platform/audio_device.h"
 #include "platform/music_ring.h"
-#include "settings/settings.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class MusicPlayback : public ::testing::Test {
 protected:
     void useDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
     void SetUp() override {
-        appliedSettings.soundEnabled = true;
+        setSoundOn(true);
         const char* driver = std::getenv("SDL_AUDIODRIVER");
         savedDriver = driver ? driver : "";
     }
@@ -46,9 +46,9 @@ TEST_F(MusicPlayback, NoDeviceMeansNoMusicAndNoError) {
     useDriver("no-such-driver");
     installBuiltinModuleStream();
     EXPECT_FALSE(openOutput(44100));
-    startMusic(3);
+    startMusic(SongPosition::Opening);
     EXPECT_EQ(mixer.module, nullptr);
-    restartMusic(6);
+    restartMusic(SongPosition::BoutSetUp);
     EXPECT_EQ(mixer.module, nullptr);
     // The failure is remembered for that driver choice; another choice tries again.
     EXPECT_FALSE(openAudioDevice());
@@ -67,8 +67,8 @@ TEST_F(MusicPlayback, OutputNeedsTheModuleStream) {
 
 TEST_F(MusicPlayback, SoundOffStartsNothing) {
     useDriver("dummy");
-    appliedSettings.soundEnabled = false;
-    startMusic(3);
+    setSoundOn(false);
+    startMusic(SongPosition::Opening);
     EXPECT_EQ(mixer.module, nullptr);
     EXPECT_EQ(mixer.ring, nullptr);
 }
@@ -83,7 +83,7 @@ TEST_F(MusicPlayback, TheThreadKeepsTheRingAhead) {
     auto playChunkNow = [] {
         return static_cast<int>((musicRingPlayedBytes() / 4) % mixer.ringFrames) / mixer.chunkFrames;
     };
-    startMusic(3);
+    startMusic(SongPosition::Opening);
     ASSERT_NE(mixer.module, nullptr);
     {
         // Two seconds are rendered up front, so the thread only renders the
@@ -92,7 +92,7 @@ TEST_F(MusicPlayback, TheThreadKeepsTheRingAhead) {
         int written = mixer.writeIndex;
         EXPECT_LE(written, playChunkNow() + 1) << "two seconds rendered up front";
     }
-    startMusic(3);
+    startMusic(SongPosition::Opening);
     ASSERT_NE(mixer.module, nullptr);
     waitMs(300);
     // Every chunk the device has passed is rendered again: writeIndex
@@ -110,9 +110,9 @@ TEST_F(MusicPlayback, TheThreadKeepsTheRingAhead) {
 // sanitizer build turns any such read into a failure).
 TEST_F(MusicPlayback, RestartsNeverRaceTheMusicThread) {
     useDriver("dummy");
-    startMusic(3);
+    startMusic(SongPosition::Opening);
     for (int i = 0; i < 12; ++i) {
-        restartMusic(i % 2 ? 6 : 9);
+        restartMusic(i % 2 ? SongPosition::BoutSetUp : SongPosition::BoutDecided);
         ASSERT_NE(mixer.module, nullptr);
         if (i % 3 == 0) waitMs(7);
     }
@@ -123,9 +123,9 @@ TEST_F(MusicPlayback, RestartsNeverRaceTheMusicThread) {
 // build sees a module left behind).
 TEST_F(MusicPlayback, StartingAgainReplacesTheMusic) {
     useDriver("dummy");
-    startMusic(3);
+    startMusic(SongPosition::Opening);
     ASSERT_NE(mixer.module, nullptr);
-    startMusic(6);
+    startMusic(SongPosition::BoutSetUp);
     ASSERT_NE(mixer.module, nullptr);
     EXPECT_EQ(mixer.module->orderPosition, 6) << "two seconds into a long pattern";
 }
@@ -137,7 +137,7 @@ TEST_F(MusicPlayback, TheDeviceStreamIsTheRenderedMusic) {
     std::remove(path.c_str());
     useDriver("disk");
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
-    startMusic(3);
+    startMusic(SongPosition::Opening);
     ASSERT_NE(mixer.module, nullptr);
     waitMs(600);
     stopMusic();

@@ -22,6 +22,8 @@ done << 'CASES'
 --detail 9 --screenshot x.png
 /p notanumber
 --frames dir
+--frames dir --ticks 8 --music-wav m.wav
+--screenshot x.png --music-wav m.wav
 CASES
 
 "$kelvanto" --version | grep -Eq '^kelvanto [0-9]+\.[0-9]+' || fail "--version"

@@ -73,6 +73,20 @@ for mod in "$src"/assets/mods/*.kvd; do
   tail -n 1 "$work/mod.txt" | grep -Eq '^ok: [0-9]+ bodies$' || fail "$(basename "$mod"): $(tail -n 1 "$work/mod.txt")"
 done
 
+# A heap of 400 loose boxes: the world's arrays take every contact and push
+# it makes (none dropped), and every box left ends above the ground.
+"$bin" --check-arena "$src/tests/arena/mods/box_heap.kvd" --json --steps 2000 > "$work/heap.json"
+python3 - "$work/heap.json" << 'PY' || fail "box heap: $(head -c 300 "$work/heap.json")"
+import json, sys
+doc = json.load(open(sys.argv[1]))
+assert doc["ok"] is True and doc["steps"] == 2000, doc["steps"]
+assert doc["droppedContacts"] == 0 and doc["droppedPushes"] == 0, (doc["droppedContacts"], doc["droppedPushes"])
+boxes = [b for b in doc["bodies"][1:] if not b["removed"]]
+assert len(doc["bodies"]) == 401 and boxes, len(boxes)
+low = [b["index"] for b in boxes if b["position"][1] <= -10]
+assert not low, "below the ground: %s" % low
+PY
+
 # Runaway scripts end with an error of their own instead of hanging.
 printf 'repeat(1000000000){ x = x + 1; }' > "$work/endless.kvd"
 status=0; out=$(timeout 60 "$bin" --check-arena "$work/endless.kvd") || status=$?

@@ -9,7 +9,7 @@ source "$here/lib/xvfb.sh"
 start_xvfb
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2> /dev/null || true; stop_xvfb; rm -rf "$work" || true' EXIT
-export XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state SDL_AUDIODRIVER=dummy
 
 fail() { echo "FAIL: $*"; exit 1; }
 # Mean brightness (0..1) of a window's contents.
@@ -34,9 +34,17 @@ host=$!
 for _ in $(seq 100); do [ -s "$work/host-id" ] && break; sleep 0.05; done
 wid=$(cat "$work/host-id")
 [ "$(brightness "$wid")" != "" ] || fail "no host window"
-"$bin" /p "$((wid))" &
+# A stored mod that has gone away: noted on stderr and in the log, and the
+# default ring is shown.
+mkdir -p "$XDG_CONFIG_HOME/Drelix/Kelvanto"
+echo "$work/gone.kvd" > "$XDG_CONFIG_HOME/Drelix/Kelvanto/modfile"
+"$bin" /p "$((wid))" 2> "$work/preview.err" &
 saver=$!
 wait_drawn "$wid" "$saver" "preview"
+note="cannot read the arena mod $work/gone.kvd: cannot be opened; showing the default ring"
+grep -qxF "kelvanto: $note" "$work/preview.err" || fail "no note of the stored mod on stderr: $(cat "$work/preview.err")"
+grep -qxF "$note" "$work/state/kelvanto/debug.!" || fail "no note of the stored mod in the log"
+rm "$XDG_CONFIG_HOME/Drelix/Kelvanto/modfile"
 xdotool mousemove --window "$wid" 10 10 mousemove --window "$wid" 200 150 click 1 key space
 sleep 1
 kill -0 "$saver" 2> /dev/null || fail "input in the preview window ended it"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A host can always end the saver: SIGTERM, SIGINT and SIGHUP end it within
-# 0.5 s in every mode, during start-up and while the script error box waits
-# for an answer, and no window of its own is left. Where nobody can answer
-# a box (inside a host's window) a script error goes to stderr and the log,
-# naming the file.
+# 0.5 s in every mode, the settings window included, during start-up and
+# while the script error box waits for an answer, no window of its own is
+# left, and it ends by that signal. Where nobody can answer a box (inside a
+# host's window) a script error goes to stderr and the log and shows in a
+# corner of the picture, as FILE:LINE:COLUMN: message.
 set -euo pipefail
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +16,7 @@ export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state SDL_AUDIODRIVER=d
 fail() { echo "FAIL: $*" >&2; exit 1; }
 printf 'addbox(vec(1,1,1),vec(0,5,0),4,0);\nx = ;\n' > "$work/broken.kvd"
 
-our_windows() { xwininfo -root -tree | grep -cE '"(Error in MOD file|Kelvanto Dreams)"' || true; }
+our_windows() { xwininfo -root -tree | grep -cE '"(Error in MOD file|Kelvanto Dreams|Configure Kelvanto Dreams Screensaver)"' || true; }
 wait_for_window() {  # wait_for_window NAME PID
   for _ in $(seq 300); do
     xwininfo -root -tree | grep -q "\"$1\"" && return 0
@@ -24,7 +25,8 @@ wait_for_window() {  # wait_for_window NAME PID
   done
   fail "no '$1' window"
 }
-# ends_in_time SIGNAL PID WHAT: the signal ends the process within 0.5 s, status 0, no window left.
+# ends_in_time SIGNAL PID WHAT: the signal ends the process within 0.5 s,
+# by that signal (status 128 + its number), no window left.
 ends_in_time() {
   local start end status=0
   start=$(date +%s%N)
@@ -34,17 +36,29 @@ ends_in_time() {
     sleep 0.02
   done
   end=$(date +%s%N)
-  wait "$2" || status=$?
-  [ "$status" -eq 0 ] || fail "$3: exit status $status after SIG$1"
+  wait "$2" 2> /dev/null || status=$?
+  [ "$status" -eq $((128 + $(kill -l "$1"))) ] || fail "$3: exit status $status after SIG$1"
   sleep 0.2
   [ "$(our_windows)" -eq 0 ] || fail "$3: a window is left after SIG$1: $(xwininfo -root -tree | grep -E 'Error in MOD|Kelvanto')"
   echo "$3: SIG$1 ended it in $(( (end - start) / 1000000 )) ms"
 }
 
-# The box of a desktop window: its full title, the file's name and the error in its text.
+# The settings window, whose toolkit would otherwise take SIGINT and
+# SIGTERM for itself.
+for signal in TERM INT HUP; do
+  "$bin" -c 2> "$work/err" &
+  saver=$!
+  wait_for_window "Configure Kelvanto Dreams Screensaver" "$saver"
+  ends_in_time "$signal" "$saver" "settings window"
+done
+
+# The box of a desktop window: its full title, and where the error lies
+# as a compiler says it, on stderr too.
 "$bin" --window 640x360 --mod "$work/broken.kvd" 2> "$work/err" &
 saver=$!
 wait_for_window "Error in MOD file" "$saver"
+grep -qx "$work/broken.kvd:2:5: Value or ( expected" "$work/err" || fail "stderr does not place the error: $(cat "$work/err")"
+grep -qx '    ^' "$work/err" || fail "no caret on stderr: $(cat "$work/err")"
 sleep 0.5
 import -window root "$work/box.png"
 box=$(xwininfo -root -tree | awk '/"Error in MOD file"/ { print $1; exit }')
@@ -70,18 +84,29 @@ saver=$!
 wait_for_window "Kelvanto Dreams" "$saver"
 ends_in_time TERM "$saver" "start-up"
 
-# Inside a host's window nobody answers a box: stderr and the log name the
-# file, and SIGHUP ends it.
-python3 "$here/x11_host_window.py" 320 180 > "$work/host-id" &
+# Inside a host's window nobody answers a box: stderr, the log and a corner
+# of the picture say where the error lies, and SIGHUP ends it.
+python3 "$here/x11_host_window.py" 640 360 > "$work/host-id" &
 host=$!
 for _ in $(seq 100); do [ -s "$work/host-id" ] && break; sleep 0.05; done
 "$bin" -window-id "$(cat "$work/host-id")" --mod "$work/broken.kvd" 2> "$work/err" &
 saver=$!
 for _ in $(seq 300); do grep -q "Error in MOD file" "$work/err" && break; sleep 0.1; done
-grep -q "^kelvanto: Error in MOD file $work/broken.kvd: " "$work/err" || fail "stderr: $(cat "$work/err")"
-grep -q "^Error in MOD file $work/broken.kvd: " "$work/state/kelvanto/debug.!" || fail "not in the log"
+grep -qx "kelvanto: Error in MOD file: $work/broken.kvd:2:5: Value or ( expected" "$work/err" || fail "stderr: $(cat "$work/err")"
+grep -qx "Error in MOD file: $work/broken.kvd:2:5: Value or ( expected" "$work/state/kelvanto/debug.!" ||
+  fail "not in the log: $(cat "$work/state/kelvanto/debug.!")"
 ! xwininfo -root -tree | grep -q '"Error in MOD file"' || fail "a box was shown inside a host's window"
-sleep 0.5
+# The notice: light text on a dark backdrop along the bottom, where the
+# empty world is an even dark blue.
+noticed=0
+for _ in $(seq 50); do
+  import -window "$(cat "$work/host-id")" "$work/notice.png" 2> /dev/null || true
+  lit=$(convert "$work/notice.png" -crop 640x50+0+310 +repage -fx '(r>0.8&&g>0.6&&b<0.6)?1:0' \
+    -format '%[fx:round(mean*w*h)]' info: 2> /dev/null || echo 0)
+  [ "$lit" -gt 200 ] && { noticed=1; break; }
+  sleep 0.1
+done
+[ "$noticed" -eq 1 ] || fail "no notice of the error in the picture"
 ends_in_time HUP "$saver" "preview"
 kill "$host"
 echo "host signals: all checks passed"

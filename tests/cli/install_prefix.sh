@@ -36,7 +36,10 @@ install_and_check() {
     fail "$link resolves to $(readlink -f "$link"), not the installed binary"
   [ "$("$link" --version)" = "$("$kelvanto" --version)" ] || fail "$link does not run the binary"
   for f in share/xscreensaver/config/kelvanto.xml share/man/man6/kelvanto.6.gz \
-           share/applications/kelvanto.desktop share/applications/kelvanto-settings.desktop; do
+           share/applications/kelvanto.desktop share/applications/kelvanto-settings.desktop \
+           share/applications/screensavers/kelvanto.desktop share/metainfo/example.drelix.kelvanto.metainfo.xml \
+           share/icons/hicolor/16x16/apps/kelvanto.png share/icons/hicolor/256x256/apps/kelvanto.png \
+           share/kelvanto/mods/pillars.kvd share/doc/kelvanto/THIRD-PARTY-NOTICES.txt; do
     [ -s "$root/$f" ] || fail "$root/$f not installed"
   done
   settings_module_found "$root/bin/kelvanto" || fail "the installed binary does not find its settings window"

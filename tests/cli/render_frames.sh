@@ -52,9 +52,12 @@ diff=$(compare -metric AE -fuzz 6% "$work/plain.png" "$work/shadowed.png" null: 
 [ "$(ls "$work/frames")" = "$(printf 'frame-000000.png\nframe-000001.png')" ] || fail "frames: $(ls "$work/frames")"
 [ "$(identify -format '%w %h' "$work/frames/frame-000001.png")" = "64 36" ] || fail "frame size"
 
-# --wav: the music and effects of every tick, 367.5 frames a tick.
-"$kelvanto" --frames "$work/sound" --ticks 240 --every 120 --size 32x18 --seed 3 --wav "$work/track.wav" 2> "$work/err" ||
-  { cat "$work/err"; fail "--frames --wav"; }
+# --wav: the music and effects of every tick, 367.5 frames a tick;
+# --music-wav: the music of the same ticks alone.
+"$kelvanto" --frames "$work/sound" --ticks 240 --every 120 --size 32x18 --seed 3 --wav "$work/track.wav" \
+  --music-wav "$work/music.wav" 2> "$work/err" || { cat "$work/err"; fail "--frames --wav"; }
+[ "$(soxi -s "$work/music.wav")" = "88200" ] || fail "music length $(soxi -s "$work/music.wav")"
+cmp -s "$work/music.wav" "$work/track.wav" && fail "the mix is the music alone"
 [ "$(soxi -s "$work/track.wav")" = "88200" ] || fail "track length $(soxi -s "$work/track.wav")"
 [ "$(soxi -c "$work/track.wav")" = "2" ] || fail "track channels"
 rms=$(sox "$work/track.wav" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')

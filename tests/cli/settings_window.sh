@@ -116,4 +116,30 @@ done << 'CASES'
 -4 -1  0 1
 CASES
 
+# "LOAD ARENA MOD..." builds the chosen file first: a broken one is
+# refused with the compiler's message and the window stays; a good one is
+# stored and ends the window as a save does. Run from the mods' folder,
+# where the chooser opens when no mod is chosen yet (in this build tree
+# there are no installed examples), the name alone picks a file.
+source_dir=${2:-$here/../..}
+cd "$work"
+printf 'addbox(vec(1,1,1),vec(0,5,0),4,0);\nx = ;\n' > broken.kvd
+cp "$source_dir/assets/mods/pillars.kvd" good.kvd
+mod_file=$XDG_CONFIG_HOME/Drelix/Kelvanto/modfile
+choose_mod() {
+  click 100 340
+  for _ in $(seq 50); do xdotool search --onlyvisible --name "Choose an arena mod file" > /dev/null 2>&1 && break; sleep 0.1; done
+  sleep 1
+  xdotool type --delay 100 "$1"; sleep 0.5; xdotool key Return; sleep 1
+}
+open_window; choose_mod broken.kvd
+box=$(xdotool search --onlyvisible --name "Error in MOD file" 2> /dev/null | head -n 1 || true)
+[ -n "$box" ] || fail "a broken mod was not refused"
+kill -0 "$pid" || fail "the window ended on a broken mod"
+xdotool windowfocus --sync "$box" key Return; sleep 0.5
+click "${cancel[@]}"; finish
+[ ! -s "$mod_file" ] || fail "a broken mod was stored: $(cat "$mod_file")"
+open_window; choose_mod good.kvd; finish
+[ "$(cat "$mod_file")" = "$(pwd -P)/good.kvd" ] || fail "the good mod was not stored: $(cat "$mod_file" 2>&1)"
+
 echo "settings window: all checks passed"

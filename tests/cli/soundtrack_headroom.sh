@@ -1,5 +1,6 @@
-# A bout's soundtrack never reaches full scale: the feet landing together
-# at the start, the ring edge knocked, the falls, with the music on top.
+# A bout's soundtrack never reaches full scale, nor -0.3 dBFS: the feet
+# landing together at the start, the ring edge knocked, the falls, with the
+# music on top, all through the output limiter.
 source "$(dirname "$0")/common.inc"
 unset DISPLAY WAYLAND_DISPLAY || true
 export SDL_VIDEODRIVER=offscreen
@@ -18,6 +19,7 @@ full = sum(1 for v in pcm if v >= 32767 or v <= -32768)
 peak = max(max(pcm), -min(pcm))
 first = max(abs(v) for v in pcm[:2 * 44100])
 print("peak", peak, "first second", first, "full-scale samples", full)
-sys.exit(1 if full else 0)
+# Below -0.3 dBFS: the limiter's threshold is -1 dBFS.
+sys.exit(1 if full or peak > 32767 * 10 ** (-0.3 / 20) else 0)
 PY
 echo ok

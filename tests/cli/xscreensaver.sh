@@ -23,8 +23,19 @@ chmod 755 "$work"
 trap 'kill $(jobs -p) 2> /dev/null || true; stop_xvfb; rm -rf "$work" || true' EXIT
 
 # The README's programs line, as a user would paste it.
-programs=$(grep -m 1 -E '^[[:space:]]+GL:[[:space:]]+kelvanto' "$source_dir/README.md") ||
-  fail "no 'GL: kelvanto ...' programs line in the README"
+programs=$(grep -m 1 -E '^[[:space:]]+GL:[[:space:]]+"Kelvanto Dreams"[[:space:]]+kelvanto' "$source_dir/README.md") ||
+  fail "no 'GL: \"Kelvanto Dreams\" kelvanto ...' programs line in the README"
+# xscreensaver looks in its own hack directory before the PATH: where a
+# package installed another kelvanto there, the line names the binary
+# under test by its path instead.
+installed_hack=/usr/libexec/xscreensaver/kelvanto
+if [ -e "$installed_hack" ] && ! cmp -s "$(readlink -f "$installed_hack")" "$bin"; then
+  programs=${programs/ kelvanto / $work/bin/kelvanto }
+fi
+# With a mod path as xscreensaver-settings saves one with a space in it,
+# and no such file.
+missing_mod="$work/no such mod.kvd"
+programs=${programs/--root/--root --mod \"$missing_mod\"}
 
 # The hack on the user's PATH, where that user can read it. (xscreensaver
 # looks in its own hack directory first, so an installed package's link
@@ -81,9 +92,9 @@ done
 [ -n "$shown" ] || { tail -n 20 "$work/xscreensaver.log"; fail "no bout on screen after activation: $(python3 "$here/lib/scene_parts.py" "$work/active.png")"; }
 sleep 3
 # xscreensaver logs every start of a hack; a respawning one shows up as more.
-starts=$(grep -c 'forked "kelvanto' "$work/xscreensaver.log" || true)
-[ "$starts" -eq 1 ] || fail "the hack was started $starts times: $(grep 'forked "kelvanto' "$work/xscreensaver.log")"
-hack=$(sed -n 's/.*forked "kelvanto[^"]*" in pid \([0-9]*\).*/\1/p' "$work/xscreensaver.log")
+starts=$(grep -cE 'forked "[^ "]*kelvanto ' "$work/xscreensaver.log" || true)
+[ "$starts" -eq 1 ] || fail "the hack was started $starts times: $(grep 'kelvanto' "$work/xscreensaver.log")"
+hack=$(sed -n 's/.*forked "[^ "]*kelvanto .*" in pid \([0-9]*\).*/\1/p' "$work/xscreensaver.log")
 running "$hack" || fail "the hack is not running"
 ran=$(readlink -f "/proc/$hack/exe")
 [ "$ran" = "$work/bin/kelvanto" ] || [ "$ran" = "$bin" ] ||
@@ -113,6 +124,10 @@ if ! gone_within 20; then
   fi
 fi
 run_as_user xscreensaver-command -exit > /dev/null 2>&1 || true
+! grep -Ei 'crashed|abnormally' "$work/xscreensaver.log" ||
+  fail "xscreensaver reports the hack crashed or ended abnormally"
+grep -qF "cannot read the arena mod $missing_mod: " "$home/.local/state/kelvanto/debug.!" ||
+  fail "the unreadable mod is not in the log: $(cat "$home/.local/state/kelvanto/debug.!" 2>&1)"
 
 # xscreensaver's preview: "--root --window-id ID" into a window it resizes.
 export XDG_CONFIG_HOME=$work/preview-config XDG_STATE_HOME=$work/preview-state SDL_AUDIODRIVER=dummy

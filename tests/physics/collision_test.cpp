@@ -179,12 +179,17 @@ TEST_F(CollisionTest, FacelessBodyCollidesWithNothing) {
     }
 }
 
-// A full contact array stops taking contacts without writing past its end.
+// A full contact array stops taking contacts without writing past its end,
+// and counts what it left out.
 TEST_F(CollisionTest, FullContactArrayStopsAppending) {
     floorBox();
     for (int i = 0; i < 600; ++i) createBox(0.5f, -0.5f, 0.5f, 0.9f * static_cast<float>(i % 30) - 13, 0.45f, 0.9f * static_cast<float>(i / 30) - 8, 0, 1);
     EXPECT_EQ(world.bodyCount, 512);
     findContacts(physicsStep);
     EXPECT_EQ(world.contactCount, maxContacts);
+    EXPECT_GT(world.droppedContacts, 0);
     EXPECT_LE(world.pushCount, maxPushes);
+    EXPECT_EQ(world.droppedPushes, 0);
+    clearBodies();
+    EXPECT_EQ(world.droppedContacts, 0);
 }

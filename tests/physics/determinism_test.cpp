@@ -75,7 +75,7 @@ uint64_t runScene() {
     for (Joint& j : world.joints) j = Joint{};
     world.jointCount = 0;
     physicsStep = 0;
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     buildScene();
     int mode = std::fegetround();
     std::fesetround(FE_DOWNWARD);  // the saver's mode

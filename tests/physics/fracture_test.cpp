@@ -108,7 +108,7 @@ TEST_F(FractureTest, CutKeepingNothingRetiresTheBox) {
 }
 
 TEST_F(FractureTest, FragmentsPartitionTheParent) {
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     worldStepped = 1;
     Body* cube;
     Shattered s = shatterCube(cube, Vec3{0.3f, 5.8f, 0.1f});
@@ -145,7 +145,7 @@ TEST_F(FractureTest, SameDrawsSameFragments) {
     int counts[2];
     for (int run = 0; run < 2; ++run) {
         clearBodies();
-        arenaRandom.seed(1434, 6431);
+        seedArenaRandom();
         worldStepped = 0;
         Body* cube;
         Shattered s = shatterCube(cube, Vec3{-0.2f, 4.5f, 0.6f});
@@ -183,7 +183,7 @@ TEST_F(FractureTest, NeedsTenFreeSlots) {
 }
 
 TEST_F(FractureTest, JointsFollowTheirAnchorsFragment) {
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     Body* cube = createBox(1, -1, 1, 0, 5, 0, 0, 1);
     Body* other = createBox(0.3f, -0.3f, 0.3f, 0, 6.3f, 0, 0, 1);
     Joint& j = world.joints[world.jointCount++];
@@ -223,7 +223,7 @@ TEST(DebugLog, FirstLineTruncatesThenLinesAppend) {
 // Fragments of fragments: the clipper must keep closing every cell, whatever
 // odd shapes the earlier splits left.
 TEST_F(FractureTest, ShatteringFragmentsAgainKeepsTheVolume) {
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     Body* box = createBox(1.5f, -1, 0.7f, 0, 5, 0, 0, 1);
     rotateRowsY(box->orientation, 0.4f);
     float total = box->volume6;

@@ -56,9 +56,9 @@ TEST_F(ImpactTest, SoundsOnlyForNewHardTouches) {
         world.contactCount = 0;
         Body* floor = createBox(10, -1, 10, 0, -1, 0, 0, 1);
         makeFixed(*floor);
-        floor->impactSound = 5;  // far too heavy ever to sound
+        floor->impactSound = EffectSound::Nod;  // far too heavy ever to sound
         Body* cube = createBox(0.25f, -0.25f, 0.25f, 0, 0.25f, 0, 0, 1);  // mass 0.75: 0.04·mass = 0.03
-        cube->impactSound = 3;
+        cube->impactSound = EffectSound::Foot;
         cube->impactGain = 2;
         makeGroup(cube, floor, c.total, 4, c.persisted);
         processImpacts(listen);
@@ -81,7 +81,7 @@ TEST_F(ImpactTest, RecentLoudImpactMutesTheNext) {
     Body* floor = createBox(10, -1, 10, 0, -1, 0, 0, 1);
     makeFixed(*floor);
     Body* cube = createBox(0.25f, -0.25f, 0.25f, 0, 0.25f, 0, 0, 1);
-    cube->impactSound = 3;
+    cube->impactSound = EffectSound::Foot;
     cube->peakImpact = 1;
     makeGroup(cube, floor, 2.9f, 2, false);  // not three times the recent peak
     processImpacts(listen);

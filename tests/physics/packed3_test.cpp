@@ -9,6 +9,8 @@
 #include <cstring>
 #include <random>
 
+#include "physics/body.h"
+#include "physics/impulse.h"
 #include "physics/packed3.h"
 
 namespace {
@@ -18,30 +20,60 @@ struct Inputs {
     float s;
 };
 
+// Up to three vectors of result (a matrix's rows); unused ones stay zero.
+struct Result {
+    Vec3 v[3];
+};
+
 struct PackedCase {
     const char* name;
-    Vec3 (*scalar)(const Inputs&);
-    Vec3 (*packed)(const Inputs&);
+    Result (*scalar)(const Inputs&);
+    Result (*packed)(const Inputs&);
 };
 
 Mat3 rowsOf(const Inputs& in) { return Mat3{{in.a.x, in.a.y, in.a.z, in.b.x, in.b.y, in.b.z, in.c.x, in.c.y, in.c.z}}; }
-Vec3 one(float v) { return Vec3{v, 0.0f, 0.0f}; }
+Result one(float v) { return Result{{Vec3{v, 0.0f, 0.0f}}}; }
+Result one(Vec3 v) { return Result{{v}}; }
+Result rows(const Mat3& m) { return Result{{row(m, 0), row(m, 1), row(m, 2)}}; }
+Result rows(const PackedRows& m) { return Result{{unpack(m.r0), unpack(m.r1), unpack(m.r2)}}; }
+
+// A body with the inputs' mass and inertia at the position d, pushed at c.
+Body bodyOf(const Inputs& in) {
+    Body b{};
+    b.position = in.d;
+    b.invMass = std::fabs(in.s);
+    b.invInertia = std::fabs(in.a.x);
+    return b;
+}
 
 const PackedCase cases[] = {
-    {"add", [](const Inputs& i) { return add(i.a, i.b); }, [](const Inputs& i) { return unpack(add(pack(i.a), pack(i.b))); }},
-    {"sub", [](const Inputs& i) { return sub(i.a, i.b); }, [](const Inputs& i) { return unpack(sub(pack(i.a), pack(i.b))); }},
-    {"scale", [](const Inputs& i) { return scale(i.a, i.s); }, [](const Inputs& i) { return unpack(scale(pack(i.a), i.s)); }},
-    {"negate", [](const Inputs& i) { return negate(i.a); }, [](const Inputs& i) { return unpack(negate(pack(i.a))); }},
-    {"cross", [](const Inputs& i) { return cross(i.a, i.b); }, [](const Inputs& i) { return unpack(cross(pack(i.a), pack(i.b))); }},
-    {"cross by a prepared factor", [](const Inputs& i) { return cross(i.a, i.b); },
-     [](const Inputs& i) { return unpack(cross(crossFactor(i.a), pack(i.b))); }},
+    {"add", [](const Inputs& i) { return one(add(i.a, i.b)); }, [](const Inputs& i) { return one(unpack(add(pack(i.a), pack(i.b)))); }},
+    {"sub", [](const Inputs& i) { return one(sub(i.a, i.b)); }, [](const Inputs& i) { return one(unpack(sub(pack(i.a), pack(i.b)))); }},
+    {"scale", [](const Inputs& i) { return one(scale(i.a, i.s)); }, [](const Inputs& i) { return one(unpack(scale(pack(i.a), i.s))); }},
+    {"negate", [](const Inputs& i) { return one(negate(i.a)); }, [](const Inputs& i) { return one(unpack(negate(pack(i.a)))); }},
+    {"cross", [](const Inputs& i) { return one(cross(i.a, i.b)); }, [](const Inputs& i) { return one(unpack(cross(pack(i.a), pack(i.b)))); }},
+    {"cross by a prepared factor", [](const Inputs& i) { return one(cross(i.a, i.b)); },
+     [](const Inputs& i) { return one(unpack(cross(crossFactor(i.a), pack(i.b)))); }},
     {"dot", [](const Inputs& i) { return one(dot(i.a, i.b)); }, [](const Inputs& i) { return one(dot(pack(i.a), pack(i.b))); }},
     {"lengthSquared", [](const Inputs& i) { return one(lengthSquared(i.a)); },
      [](const Inputs& i) { return one(lengthSquared(pack(i.a))); }},
-    {"transposeTimes", [](const Inputs& i) { return transposeTimes(rowsOf(i), i.d); },
-     [](const Inputs& i) { return unpack(transposeTimes(packRows(rowsOf(i)), pack(i.d))); }},
+    {"transposeTimes", [](const Inputs& i) { return one(transposeTimes(rowsOf(i), i.d)); },
+     [](const Inputs& i) { return one(unpack(transposeTimes(packRows(rowsOf(i)), pack(i.d)))); }},
     {"square root", [](const Inputs& i) { return one(static_cast<float>(std::sqrt(static_cast<double>(std::fabs(i.s))))); },
      [](const Inputs& i) { return one(packedSqrt(std::fabs(i.s))); }},
+    {"flat", [](const Inputs& i) { return one(Vec3{i.a.x, i.a.y, 0.0f}); }, [](const Inputs& i) { return one(unpack(flat(pack(i.a)))); }},
+    // Loaded in one go with the vertex's flags behind it.
+    {"vertex position", [](const Inputs& i) { return one(i.a); },
+     [](const Inputs& i) {
+         Vertex v{i.a, 1, 1, -1};
+         return one(unpack(packedPosition(v)));
+     }},
+    {"cofactorInverse", [](const Inputs& i) { return rows(cofactorInverse(rowsOf(i))); },
+     [](const Inputs& i) { return rows(cofactorInverse(packRows(rowsOf(i)))); }},
+    {"sum of matrices", [](const Inputs& i) { return rows(sum(rowsOf(i), transpose(rowsOf(i)))); },
+     [](const Inputs& i) { return rows(sum(packRows(rowsOf(i)), packRows(transpose(rowsOf(i))))); }},
+    {"effective mass matrix", [](const Inputs& i) { Body b = bodyOf(i); return rows(effectiveMassMatrix(b, i.c, i.c)); },
+     [](const Inputs& i) { Body b = bodyOf(i); return rows(packedEffectiveMassMatrix(b, i.c)); }},
 };
 
 // Mostly ordinary magnitudes, with zeros of both signs, tiny and huge values.
@@ -62,15 +94,15 @@ Vec3 randomVec3(std::mt19937& gen) { return Vec3{randomFloat(gen), randomFloat(g
 #else
 [[gnu::noinline]]
 #endif
-Vec3 inMode(int mode, Vec3 (*op)(const Inputs&), const Inputs& in) {
+Result inMode(int mode, Result (*op)(const Inputs&), const Inputs& in) {
     int saved = std::fegetround();
     std::fesetround(mode);
-    Vec3 r = op(in);
+    Result r = op(in);
     std::fesetround(saved);
     return r;
 }
 
-bool sameBits(Vec3 x, Vec3 y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+bool sameBits(const Result& x, const Result& y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
 }  // namespace
 
@@ -83,8 +115,8 @@ TEST(Packed3, EveryOperationMatchesTheScalarOneBitForBitInEveryRoundingMode) {
             Inputs first{};
             for (int trial = 0; trial < 20000; ++trial) {
                 Inputs in{randomVec3(gen), randomVec3(gen), randomVec3(gen), randomVec3(gen), randomFloat(gen)};
-                Vec3 want = inMode(mode, c.scalar, in);
-                Vec3 got = inMode(mode, c.packed, in);
+                Result want = inMode(mode, c.scalar, in);
+                Result got = inMode(mode, c.packed, in);
                 if (!sameBits(want, got) && mismatches++ == 0) first = in;
             }
             EXPECT_EQ(mismatches, 0) << c.name << " in rounding mode " << mode << ", first at a = (" << first.a.x << ", "

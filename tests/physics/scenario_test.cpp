@@ -145,7 +145,7 @@ TEST_F(ScenarioTest, HangingChainsStayConnected) {
 TEST_F(ScenarioTest, HeavyBoxShattersBreakableBoxIntoRestingFragments) {
     Body* floor = createBox(30, -3, 30, 0, -3, 0, 0, 1);
     makeFixed(*floor);
-    arenaRandom.seed(1434, 6431);
+    seedArenaRandom();
     Body* target = createBox(1, -1, 1, 0, 1, 0, 0, 1);
     target->breakImpulse = 10;
     Body* hammer = createBox(1.5f, -1.5f, 1.5f, 0.3f, 9, 0.2f, 0, 1);

@@ -70,7 +70,8 @@ void click(HWND window, HWND button) {
 
 // Shows the window on this thread while `drive` works it from another, as
 // a user would from outside the message loop.
-SettingsDialogResult runWith(const SettingsWindowContent& content, std::function<void(HWND)> drive) {
+SettingsDialogResult runWith(const SettingsWindowContent& content, std::function<void(HWND)> drive,
+                             SettingsSaver save = nullptr) {
     std::thread driver([&] {
         HWND w = findSettingsWindow();
         if (!w) return;
@@ -79,7 +80,7 @@ SettingsDialogResult runWith(const SettingsWindowContent& content, std::function
         // this close is the message the loop drops.
         PostMessageW(w, WM_CLOSE, 0, 0);
     });
-    SettingsDialogResult result = showSettingsDialog("Configure Kelvanto Dreams Screensaver", content, nullptr);
+    SettingsDialogResult result = showSettingsDialog("Configure Kelvanto Dreams Screensaver", content, nullptr, save);
     driver.join();
     return result;
 }
@@ -194,4 +195,36 @@ TEST(SettingsDialogWin32, AListWithoutASelectionReportsNoRow) {
     EXPECT_EQ(result.outcome, SettingsDialogOutcome::Saved);
     EXPECT_EQ(result.detailRow, -1);
     EXPECT_EQ(result.resolutionRow, 2);
+}
+
+namespace {
+
+int saveAttempts = 0;
+std::string failFirstSave(const SettingsDialogResult&) {
+    return ++saveAttempts == 1 ? "Cannot save the settings: HKEY_CURRENT_USER\\Software\\Drelix\\Kelvanto\\configf cannot be written."
+                               : std::string();
+}
+
+}  // namespace
+
+// The window closes with a save only once the choice is stored; until then
+// it shows what failed and stays open.
+TEST(SettingsDialogWin32, AFailedSaveKeepsTheWindowOpenAndSaysWhy) {
+    saveAttempts = 0;
+    bool openAfterFailure = false;
+    std::string shown;
+    SettingsDialogResult result = runWith(
+        sampleContent(),
+        [&](HWND w) {
+            SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(button(w, L"SAVE SETTINGS")));
+            openAfterFailure = IsWindowVisible(w) && saveAttempts == 1;
+            shown = childOfClass(w, L"Static", 1).text;
+            click(w, button(w, L"SAVE SETTINGS"));
+        },
+        failFirstSave);
+    EXPECT_TRUE(openAfterFailure);
+    EXPECT_EQ(shown, "Cannot save the settings: HKEY_CURRENT_USER\\Software\\Drelix\\Kelvanto\\configf cannot be written.");
+    EXPECT_EQ(saveAttempts, 2);
+    EXPECT_EQ(result.outcome, SettingsDialogOutcome::Saved);
 }

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
 
+#include "audio/mixer.h"
+#include "audio/module_stream.h"
+#include "audio/music_render.h"
+#include "audio/xm_loader.h"
 #include "platform/audio_device.h"
 #include "platform/effect_voices.h"
 #include "platform/music_ring.h"
@@ -126,4 +132,33 @@ TEST_F(DirectSoundVoices, ClosedOrFullTablesMakeNoBuffers) {
     EXPECT_EQ(duplicateEffectBuffer(-1), -1);
     closeEffectVoices();
     EXPECT_EQ(effectBufferCount(), 0);
+}
+
+// DirectSound adds the effects after the music without a limiter, so the
+// music ring the device plays is written the device's headroom below the
+// mix an offline render gives, and the effect buffers keep the same.
+TEST(WaveOutMusic, TheRingKeepsTheHeadroomDirectSoundNeeds) {
+    ASSERT_GE(deviceHeadroomHundredths(), 600);
+    installBuiltinModuleStream();
+    XmModule* module = loadModule("f.xm");
+    ASSERT_NE(module, nullptr);
+    constexpr int chunks = 20;
+    std::vector<std::int16_t> offline(2 * 884 * chunks);
+    beginMusicRender(module, 6);
+    renderMusicFrames(offline.data(), 884 * chunks);
+    endMusicRender();
+
+    NEED_DEVICE(openOutput(44100));
+    double gain = std::pow(10.0, -deviceHeadroomHundredths() / 2000.0);
+    ASSERT_TRUE(preparePlayback(module, 6));
+    for (int k = 0; k < chunks; ++k) renderChunk();
+    double loudest = 0;
+    for (std::size_t i = 0; i < offline.size(); ++i) {
+        ASSERT_NEAR(mixer.ring[i], offline[i] * gain, 1.0) << i;
+        loudest = std::max(loudest, std::fabs(double(offline[i])));
+    }
+    EXPECT_GT(loudest, 4000) << "music, not silence";
+    closeOutput();
+    releaseModule(module);
+    closeAudioDevice();
 }

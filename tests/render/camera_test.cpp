@@ -11,7 +11,7 @@ CameraInputs pair(Vec3 a, Vec3 b, int gameState) {
     in.centreOfMass[0] = a;
     in.centreOfMass[1] = b;
     in.secondMassCentre = b;
-    in.gameState = gameState;
+    in.gameState = static_cast<BoutPhase>(gameState);
     return in;
 }
 
@@ -84,7 +84,7 @@ TEST(Camera, FirstStepKeepsTheViewStraightThenTurnsTowardTheWrestlers) {
 TEST(Camera, DecidedBoutPullsAboutSevenTimesHarderWhenFar) {
     CameraInputs calm = pair(Vec3{-5, 8, 0}, Vec3{5, 8, 0}, 0);
     CameraInputs decided = calm;
-    decided.gameState = 2;
+    decided.gameState = BoutPhase::Decided;
     Camera a = freshCamera(Vec3{0, 8, 0}), b = freshCamera(Vec3{0, 8, 0});
     stepCamera(a, calm);
     stepCamera(b, decided);

@@ -5,12 +5,16 @@
 #include <GL/glcorearb.h>
 #include <gtest/gtest.h>
 
+#include <cfenv>
+#include <thread>
 #include <vector>
 
 #include "platform/gl/gl_device_state.h"
 #include "platform/window.h"
 #include "render/device.h"
-#include "settings/settings.h"
+#include "render/glyph_atlas.h"
+#include "render/material_textures.h"
+#include "texgen/texture_generator.h"
 
 namespace {
 
@@ -54,9 +58,7 @@ protected:
         if (windowIsOpen()) closeWindow();
         opened = openWindow(request, nullptr);
         if (!opened) return;
-        appliedSettings.width = frameW;
-        appliedSettings.height = frameH;
-        opened = createDevice();
+        opened = createDevice(frameW, frameH);
         createVertexBuffers();
         program = glCreateProgram();
         glAttachShader(program, compile(GL_VERTEX_SHADER, vertexSource));
@@ -185,22 +187,16 @@ TEST_F(DeviceOnContext, ZeroOrBrokenSizeTakesTheDesktopSize) {
         int w, h;
     };
     for (Size size : {Size{0, 0}, Size{640, 0}, Size{-640, 480}}) {
-        appliedSettings.width = size.w;
-        appliedSettings.height = size.h;
-        ASSERT_TRUE(createDevice());
+        ASSERT_TRUE(createDevice(size.w, size.h));
         EXPECT_EQ(deviceWidth, desktopW);
         EXPECT_EQ(deviceHeight, desktopH);
-        EXPECT_EQ(appliedSettings.width, desktopW);
-        EXPECT_EQ(appliedSettings.height, desktopH);
         EXPECT_FLOAT_EQ(aspectRatio, static_cast<float>(desktopW) / desktopH);
     }
     std::vector<std::uint32_t> pixels(static_cast<size_t>(deviceWidth) * deviceHeight);
     clearFrame(0x00405060u, 1.0f, 0);
     ASSERT_TRUE(readFrame(pixels.data()));
     EXPECT_EQ(pixels.back() & 0xffffff, 0x405060u);
-    appliedSettings.width = frameW;
-    appliedSettings.height = frameH;
-    ASSERT_TRUE(createDevice());
+    ASSERT_TRUE(createDevice(frameW, frameH));
     createVertexBuffers();
 }
 
@@ -228,4 +224,44 @@ TEST_F(DeviceOnContext, MipLevelsMatchTheDriversOwn) {
         ASSERT_EQ(got, expected);
     }
     glDeleteTextures(1, &driver);
+}
+
+namespace {
+
+// Level 0 of every start-up texture: the 23 material slots, then the atlas.
+std::vector<std::vector<std::uint32_t>> startupTexturePixels() {
+    std::vector<std::vector<std::uint32_t>> all;
+    auto read = [&all](TextureHandle texture, int size) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * size);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+        all.push_back(pixels);
+    };
+    for (int i = 0; i < textureImageCount; ++i) read(materialTextures[i], textureSize);
+    read(glyphAtlas, glyphAtlasSize);
+    return all;
+}
+
+}  // namespace
+
+// The pixels the start-up prepares on another thread while the window
+// opens make the same textures as the ones it makes in order.
+TEST_F(DeviceOnContext, TexturesPreparedAheadAreTheSame) {
+    int mode = std::fegetround();
+    std::fesetround(FE_DOWNWARD);  // the start-up's mode
+    buildMaterialTextures();
+    buildGlyphAtlas();
+    std::vector<std::vector<std::uint32_t>> inOrder = startupTexturePixels();
+    std::thread ahead([] {
+        std::fesetround(FE_DOWNWARD);
+        prepareGlyphAtlasPixels();
+        prepareMaterialPixels();
+    });
+    ahead.join();
+    buildMaterialTextures();
+    buildGlyphAtlas();
+    std::vector<std::vector<std::uint32_t>> prepared = startupTexturePixels();
+    std::fesetround(mode);
+    ASSERT_EQ(prepared.size(), inOrder.size());
+    for (std::size_t i = 0; i < prepared.size(); ++i) EXPECT_TRUE(prepared[i] == inOrder[i]) << "texture " << i;
 }

@@ -112,3 +112,25 @@ TEST(DisplayModes, FormatChoiceFilterAndDeduplication) {
         }
     }
 }
+
+TEST(DisplayModes, AStoredModeMustLieWithinWhatTheAdapterReports) {
+    using L = PixelLayout;
+    const std::vector<AdapterMode> modes = {{640, 480, 60, L::X8R8G8B8}, {1920, 1080, 60, L::X8R8G8B8},
+                                            {1280, 1200, 60, L::R5G6B5}};
+    struct Case {
+        int width, height;
+        bool reported, within;  // reported: against the modes above, else an adapter reporting none
+    };
+    const Case cases[] = {
+        {1, 1, true, false},       {2, 2, true, false},        {63, 480, true, false},   {640, 47, true, false},
+        {64, 48, true, true},      {640, 480, true, true},     {1920, 1200, true, true}, {1921, 600, true, false},
+        {1920, 1201, true, false}, {16384, 16384, true, false}, {-640, 480, true, false},
+        {4096, 4096, false, true}, {4097, 600, false, false},   {800, 4097, false, false}, {1, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        DisplayModeBounds bounds = c.reported ? displayModeBounds(modes.data(), static_cast<int>(modes.size()))
+                                              : displayModeBounds(nullptr, 0);
+        EXPECT_EQ(displayModeWithin(bounds, c.width, c.height), c.within)
+            << c.width << "x" << c.height << (c.reported ? "" : " with no modes reported");
+    }
+}

@@ -13,6 +13,7 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
+#include "audio/sound_switch.h"
 #include "common/offscreen_window.h"
 #include "physics/world.h"
 #include "platform/image_file.h"
@@ -26,7 +27,6 @@
 #include "render/material_textures.h"
 #include "render/render_frame.h"
 #include "render/text_queue.h"
-#include "settings/settings.h"
 #include "shell/game_state.h"
 #include "shell/overlay.h"
 
@@ -85,9 +85,8 @@ protected:
 
     static void SetUpTestSuite() {
         if (!openOffscreenWindow(frameWidth, frameHeight)) return;
-        Settings record{frameWidth, frameHeight, 32, 60, 3, 0};
-        applySettings(record);
-        if (!createDevice()) return;
+        setSoundOn(false);
+        if (!createDevice(frameWidth, frameHeight)) return;
         setProjection();
         createVertexBuffers();
         int mode = std::fegetround();
@@ -109,8 +108,7 @@ protected:
         createBox(60, -2, 60, 0, -2, 0, 0, 0.125f);   // ground, top at y = 0
         createBox(2, -8, 2, 0, 8, 0, 2, 0.125f);      // pillar 16 high
         createBox(2, -5, 2, 14, 5, 10, 3, 0.125f);    // a shorter one to the right
-        boutFrames = 100;
-        clearTextQueue();
+        clearTextQueue(100);
         aimCamera(Vec3{0, 30, -60}, Vec3{0, 4, 0});
     }
 
@@ -212,8 +210,8 @@ TEST_F(FrameImageTest, GroundAndPillarsShowTheirTextures) {
 }
 
 TEST_F(FrameImageTest, CaptionIsYellowAtTheTopAndTheAddressWhiteBelow) {
-    boutFrames = 0;
-    GameState = 0;
+    GameState = BoutPhase::Ceremony;
+    clearTextQueue(0);
     queueOverlayTexts();
     Frame f = render(1, false, 0);
     ScreenPoint captionTopLeft = project(placeTextPoint(-0.3f, 0.5f, 1));

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "physics/world.h"
 #include "render/lights.h"
-#include "render/render_frame.h"
-#include "settings/settings.h"
-#include "shell/game_state.h"
 
 TEST(LightVector, LightFiveOfTwelvePointsBackAndUp) {
     Vec3 v = lightVector(5, 12);
@@ -65,23 +61,4 @@ TEST(FadeAndClear, RisesMonotonically) {
         EXPECT_GE(f >> 16, last >> 16);
         last = f;
     }
-}
-
-TEST(FrameLighting, DetailLevelsChooseLightsAndShadows) {
-    struct Case {
-        int detail, lights;
-        bool shadows;
-    } cases[] = {{0, 1, false}, {1, 2, true}, {2, 4, true}, {3, 12, true}};
-    Settings saved = appliedSettings.record;
-    for (const Case& c : cases) {
-        Settings record = saved;
-        record.detail = c.detail;
-        applySettings(record);
-        boutFrames = 16;
-        FrameLighting l = currentFrameLighting();
-        EXPECT_EQ(l.lightCount, c.lights) << "detail " << c.detail;
-        EXPECT_EQ(l.shadowsEnabled, c.shadows) << "detail " << c.detail;
-        EXPECT_EQ(l.fadeColour, fadeColourAt(16));
-    }
-    applySettings(saved);
 }

@@ -9,7 +9,9 @@
 #include "common/offscreen_window.h"
 #include "render/device.h"
 #include "render/render_frame.h"
+#include "settings/run_settings.h"
 #include "shell/bout.h"
+#include "shell/bout_frame.h"
 #include "shell/run_frame.h"
 #include "shell/startup.h"
 
@@ -28,12 +30,14 @@ protected:
 
     static void SetUpTestSuite() {
         if (!openOffscreenWindow(1280, 720)) return;
-        StartupOptions startup;
+        RunOverrides overrides;
+        overrides.width = 1280;
+        overrides.height = 720;
+        overrides.sound = 0;
+        loadSettingsForRun(overrides);
+        StartupOptions startup = appliedStartupOptions();
         startup.seedGiven = true;
         startup.seedClock = 4242;
-        startup.width = 1280;
-        startup.height = 720;
-        startup.sound = 0;
         // Start-up leaves the game's rounding mode set; the other suites of
         // this program expect the usual one.
         int mode = std::fegetround();

@@ -5,16 +5,14 @@
 
 #include "render/camera.h"
 #include "render/text_queue.h"
-#include "shell/game_state.h"
 
 namespace {
 
 class TextQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        boutFrames = 0;
         resetCameraPose(camera);
-        clearTextQueue();
+        clearTextQueue(0);
     }
 };
 
@@ -39,7 +37,7 @@ TEST_F(TextQueueTest, EighteenVerticesPerCharacterIncludingBlanksAndLineBreakRul
         {"Winner\n  ->  ", 12}, {"   ", 3}, {"\nA", 2}, {"AB\n", 2}, {"A\n\nB", 3}, {"", 0},
     };
     for (const Case& c : cases) {
-        clearTextQueue();
+        clearTextQueue(0);
         drawText(0, 0, c.text, 0xFFFFFFFF);
         EXPECT_EQ(textQueueCount, c.characters * textVerticesPerCharacter) << '"' << c.text << '"';
     }
@@ -118,7 +116,7 @@ TEST_F(TextQueueTest, PlaceTextPointAtTheFirstTick) {
 TEST_F(TextQueueTest, PlacedPointsRippleWithTheBoutClock) {
     camera.orientation = identity();
     Vec3 first = placeTextPoint(0.1f, 0.1f, 1);
-    boutFrames = 300;
+    clearTextQueue(300);
     Vec3 later = placeTextPoint(0.1f, 0.1f, 1);
     float moved = std::sqrt(lengthSquared(sub(first, later)));
     EXPECT_GT(moved, 0.0f);

@@ -56,6 +56,11 @@ TEST(CommandLine, HostModes) {
         {{"/A"}, nullptr, RunMode::ChangePassword, 0},
         {{"--version"}, nullptr, RunMode::Version, 0},
         {{"--help"}, nullptr, RunMode::Help, 0},
+        {{"-help"}, nullptr, RunMode::Help, 0},
+        {{"-h"}, nullptr, RunMode::Help, 0},
+        // "--" ends the options and may end a line that has nothing after it.
+        {{"--root", "--"}, nullptr, RunMode::Root, 0},
+        {{"--"}, nullptr, RunMode::Saver, 0},
     };
     for (const Case& c : cases) {
         Options o;
@@ -173,6 +178,13 @@ TEST(CommandLine, ToolsAndTheirOptionsInBothSpellings) {
     EXPECT_EQ(o.every, 8);
     EXPECT_EQ(o.wavFile, "a.wav");
 
+    ASSERT_TRUE(parse({"--record", "bout.webm", "--seconds=7.5", "--size", "640x360", "--seed", "9", "--detail", "2"}, o).ok);
+    EXPECT_EQ(o.mode, RunMode::Record);
+    EXPECT_EQ(o.path, "bout.webm");
+    EXPECT_DOUBLE_EQ(o.seconds, 7.5);
+    EXPECT_EQ(o.width, 640);
+    EXPECT_EQ(o.seed, 9u);
+
     ASSERT_TRUE(parse({"--render-music", "2.5", "--out", "m.wav", "--order", "6", "--module", "x.xm"}, o).ok);
     EXPECT_DOUBLE_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.order, 6);
@@ -184,6 +196,24 @@ TEST(CommandLine, ToolsAndTheirOptionsInBothSpellings) {
     EXPECT_EQ(o.path, "/tmp/t");
     ASSERT_TRUE(parse({"--dump-effects=/tmp/e"}, o).ok);
     EXPECT_EQ(o.path, "/tmp/e");
+}
+
+TEST(CommandLine, ArgumentsAfterTheEndOfOptionsAreNeverOptions) {
+    Options o;
+    ParseResult r = parse({"--check-arena", "--", "-odd.kvd"}, o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(o.mode, RunMode::CheckArena);
+    EXPECT_EQ(o.path, "-odd.kvd");
+    r = parse({"--window", "--mod", "m.kvd", "--detail", "1", "--simulate=x", "--"}, o);
+    EXPECT_FALSE(r.ok);  // the options before "--" are still checked
+    r = parse({"--screenshot", "--", "--help"}, o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(o.mode, RunMode::Screenshot);
+    EXPECT_EQ(o.path, "--help");
+    r = parse({"--json", "--check-arena", "--", "--json"}, o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(o.json);
+    EXPECT_EQ(o.path, "--json");
 }
 
 TEST(CommandLine, BadArgumentsAreRejectedWithAMessage) {
@@ -224,6 +254,12 @@ TEST(CommandLine, BadArgumentsAreRejectedWithAMessage) {
         {"--window-id"},
         {"--simulate", "5", "--fps"},
         {"--screenshot", "a.png", "--no-sound"},
+        // After "--" nothing is an option, and only a mode's own argument may come.
+        {"--", "--window"},
+        {"--window", "--", "640x480"},
+        {"--check-arena", "--"},
+        {"--check-arena", "--", "a.kvd", "b.kvd"},
+        {"--help", "--", "x"},
         {"--root", "--max-fps", "-1"},
         {"--root", "--max-fps", "1001"},
         {"--root", "--max-fps", "30fps"},
@@ -239,6 +275,11 @@ TEST(CommandLine, BadArgumentsAreRejectedWithAMessage) {
         {"--idle-watch", "--size", "10x10"},
         {"--simulate", "5", "--dump-frame", "f.png"},
         {"--root", "--dump-frame"},
+        {"--record", "a.mp4"},                         // needs --seconds
+        {"--record", "a.mp4", "--seconds", "five"},
+        {"--record", "a.mp4", "--seconds", "5", "--ticks", "600"},
+        {"--record", "a.mp4", "--seconds", "5", "--wav", "a.wav"},
+        {"--screenshot", "a.png", "--seconds", "5"},
     };
     for (const auto& args : cases) {
         Options o;

@@ -14,29 +14,35 @@
 #include "shell/game_state.h"
 #include "shell/run_frame.h"
 
-// Ticks arrive 8 or 9 ms apart (8, 8, 9, ...): which of them a display of a
-// given rate gets to see.
+// Of 120 ticks in a second, the frames a display of a given rate gets to see.
 TEST(HostFrame, DrawsAsOftenAsTheDisplayRefreshes) {
     struct Case {
         int refresh;
         int drawnOf120;  // frames drawn in one second of ticks
     };
-    const Case cases[] = {{60, 60}, {120, 120}, {144, 120}, {75, 60}, {50, 40}, {30, 30}, {0, 120}};
+    const Case cases[] = {{60, 60}, {120, 120}, {144, 120}, {75, 60}, {50, 40}, {30, 30}, {24, 24}, {10, 10}, {0, 120}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refresh);
+        FramePacer pacer;
+        pacer.rate = c.refresh;
         int drawn = 0;
-        std::uint32_t last = 0;
-        bool first = true;
-        for (int tick = 1; tick <= 120; ++tick) {
-            std::uint32_t ms = static_cast<std::uint32_t>((tick * 1000 + 119) / 120);  // when the tick is due
-            if (first || frameDue(ms - last, c.refresh)) {
-                first = false;
-                last = ms;
-                drawn += 1;
-            }
-        }
+        for (std::int64_t tick = 1; tick <= 120; ++tick) drawn += takeFrame(pacer, tick) ? 1 : 0;
         EXPECT_EQ(drawn, c.drawnOf120);
     }
+}
+
+// What the loop sleeps until is the tick takeFrame draws next; a tick that
+// came late (a slow frame) is drawn as soon as it comes.
+TEST(HostFrame, NextFrameTickIsTheOneTakeFrameDraws) {
+    FramePacer pacer;
+    pacer.rate = 30;
+    EXPECT_EQ(nextFrameTick(pacer, 5), 5);  // the first rendered tick
+    ASSERT_TRUE(takeFrame(pacer, 5));
+    EXPECT_EQ(nextFrameTick(pacer, 6), 9);
+    EXPECT_FALSE(takeFrame(pacer, 8));
+    EXPECT_TRUE(takeFrame(pacer, 9));
+    EXPECT_EQ(nextFrameTick(pacer, 20), 20);
+    EXPECT_TRUE(takeFrame(pacer, 20));
 }
 
 TEST(HostFrame, LimitOnlyLowersTheDisplaysRate) {
@@ -54,18 +60,24 @@ namespace {
 struct ScriptedRun {
     std::uint32_t nowMs = 0;
     int shown = 0;
+    int waits = 0;
+    FrameLoop loop;
 };
 
 ScriptedRun script;
 
 std::int64_t scriptedTick(void*) { return static_cast<std::int64_t>(script.nowMs) * 120 / 1000; }
-void scriptedWait(void*, std::int64_t tick) { script.nowMs = static_cast<std::uint32_t>((tick * 1000 + 119) / 120); }
+void scriptedWait(void*, std::int64_t tick) {
+    ++script.waits;
+    script.nowMs = static_cast<std::uint32_t>((tick * 1000 + 119) / 120);
+}
 void noPump(void*) {}
-std::uint32_t scriptedClock() { return script.nowMs; }
+std::int64_t loopTick() { return script.loop.lastTick; }
 void countShown() { ++script.shown; }
 
 const TickSteps* runSteps = nullptr;
 void scriptedRunFrame(void*, bool render) { runFrameWith(*runSteps, render); }
+std::int64_t scriptedNextDrawn(void*, std::int64_t tick) { return runSteps->nextDrawnTick(tick); }
 
 std::uint64_t gameDigest() {
     FnvDigest h;
@@ -88,6 +100,7 @@ struct LimitedRun {
     int shown;
     std::int64_t ticks;
     int boutFrames;
+    int waits;  // the loop's sleeps: its wake-ups
 };
 
 LimitedRun runWithLimit(int maxFps, std::int64_t ticks) {
@@ -106,24 +119,25 @@ LimitedRun runWithLimit(int maxFps, std::int64_t ticks) {
     HostFrameOptions options;
     options.refreshRate = 60;
     options.maxFps = maxFps;
-    options.clock = scriptedClock;
+    options.tick = loopTick;
     options.showFrame = countShown;
     runSteps = hostTickSteps(options);
     script = ScriptedRun{};
-    LoopHooks hooks{nullptr, scriptedTick, scriptedRunFrame, scriptedWait, noPump};
-    FrameLoop loop;
+    LoopHooks hooks{nullptr, scriptedTick, scriptedRunFrame, scriptedWait, noPump, scriptedNextDrawn};
+    FrameLoop& loop = script.loop;
     beginFrameLoop(loop, hooks);
     std::int64_t first = loop.lastTick;
     while (loop.lastTick - first < ticks) frameLoopPass(loop, hooks);
     std::fesetround(mode);
-    return LimitedRun{gameDigest(), script.shown, loop.lastTick - first, boutFrames};
+    return LimitedRun{gameDigest(), script.shown, loop.lastTick - first, boutFrames, script.waits};
 }
 
 }  // namespace
 
 // The limit leaves out drawing and presenting only: every tick is still a
-// rendered tick for the game (the overlay texts, the arena-change rule), so
-// the bouts are the same ones, and the next bout is set up on the same tick.
+// rendered tick for the game (the overlay texts, the arena-change rule),
+// the ones the loop sleeps through to the next drawn frame included, so the
+// bouts are the same ones and the next bout is set up on the same tick.
 TEST(HostFrame, FrameLimitChangesOnlyWhatIsDrawn) {
     constexpr std::int64_t ticks = 2700;  // past the first bout's end
     LimitedRun display = runWithLimit(0, ticks);
@@ -135,4 +149,7 @@ TEST(HostFrame, FrameLimitChangesOnlyWhatIsDrawn) {
     EXPECT_EQ(limited.digest, display.digest);
     EXPECT_EQ(display.shown, 1350);  // a 60 Hz display: every second tick
     EXPECT_EQ(limited.shown, 675);   // every fourth
+    // The loop sleeps once a drawn frame, not once a tick.
+    EXPECT_LE(display.waits, display.shown + 1);
+    EXPECT_LE(limited.waits, limited.shown + 1);
 }

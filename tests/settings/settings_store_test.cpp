@@ -206,6 +206,28 @@ TEST_F(SettingsStore, SaveRemovesTemporariesOfSavesThatCanNoLongerFinish) {
     EXPECT_EQ(editedSettings.width, 1024);
 }
 
+// A link planted where the save puts its temporary is not followed: the
+// file it names keeps its bytes, and the settings are saved all the same,
+// readable by their owner only.
+TEST_F(SettingsStore, SaveFollowsNoPlantedLinkAndKeepsTheRecordPrivate) {
+    std::filesystem::path dir = file().parent_path();
+    std::filesystem::create_directories(dir);
+    std::filesystem::path target = home / "precious";
+    std::ofstream(target) << "keep me";
+    std::filesystem::create_symlink(target, dir / ("configf.tmp-" + std::to_string(getpid())));
+    editedSettings = Settings{800, 600, 32, 0, 1, 1};
+    ASSERT_TRUE(saveSettings());
+    std::ifstream in(target);
+    std::string kept((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(kept, "keep me");
+    EXPECT_EQ(std::filesystem::file_size(file()), 24u);
+    EXPECT_EQ(std::filesystem::status(file()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::remove_all(home);
+    ASSERT_TRUE(saveSettings());
+    EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+}
+
 TEST(ValueStore, LongerValueReportsMoreThanCapacityAndCopiesNothing) {
     auto home = std::filesystem::temp_directory_path() / ("kv-value-store-long-" + std::to_string(getpid()));
     std::filesystem::remove_all(home);

@@ -26,9 +26,8 @@ TEST(SettingsWindow, RowsAndLabels) {
     EXPECT_EQ(c.resolutionRows[0], "DEFAULT RESOLUTION ***");
     EXPECT_EQ(c.resolutionRows[1], "800x600 32bpp");
     EXPECT_EQ(c.resolutionRows[3], "1280x1024 0bpp");
-    EXPECT_STREQ(detailLabels[1], "2  Lights");
-    EXPECT_STREQ(detailLabels[3], "12 Lights");
-    EXPECT_STREQ(soundLabels[0], "SOUND OFF");
+    EXPECT_EQ(c.detailRows, (std::vector<std::string>{"No Shadow", "2  Lights", "4  Lights", "12 Lights"}));
+    EXPECT_EQ(c.soundRows, (std::vector<std::string>{"SOUND OFF", "SOUND ON"}));
 }
 
 TEST(SettingsWindow, Preselection) {

@@ -58,7 +58,7 @@ TEST(BoutFlow, FiguresStandThroughTheCeremonyThenFightToADecision) {
     for (int t = 1; t <= 900 && startTick < 0; ++t) {
         gameTick();
         if (t > 60) headDuringCeremony = std::fmin(headDuringCeremony, lowestHead());
-        if (GameState == 1) startTick = t;
+        if (GameState == BoutPhase::Fighting) startTick = t;
     }
     EXPECT_GE(startTick, 400);
     EXPECT_LE(startTick, 750);
@@ -70,7 +70,7 @@ TEST(BoutFlow, FiguresStandThroughTheCeremonyThenFightToADecision) {
     int decidedTick = -1;
     for (int t = 0; t < 3000 && decidedTick < 0; ++t) {
         gameTick();
-        if (GameState == 2) decidedTick = t;
+        if (GameState == BoutPhase::Decided) decidedTick = t;
     }
     EXPECT_GE(decidedTick, 50);  // nothing is lost in the first 50 steps
     EXPECT_EQ(score[0] + score[1], 1);

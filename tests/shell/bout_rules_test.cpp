@@ -14,13 +14,13 @@ class BoutRulesTest : public FigureTest {
 protected:
     // A bout that started at step 100, now at `now`, with nothing touching.
     void boutUnderWay(int now) {
-        GameState = 1;
+        GameState = BoutPhase::Fighting;
         boutStartFrame = 100;
         boutFrames = now;
         for (Wrestler* w : {&w0(), &w1()}) {
             for (Body* b : w->parts) b->groundStep = b->outsideStep = b->touchStep = -1000;
         }
-        w0().ceremony = w1().ceremony = 0;
+        w0().ceremony = w1().ceremony = Ceremony::Free;
     }
 };
 
@@ -51,7 +51,7 @@ TEST_F(BoutRulesTest, OnlyForbiddenContactsAfterTheFirstFiftyStepsLose) {
         touchGround(b);
         if (c.outside) b.outsideStep = boutFrames - 1;
         boutLossTest(w0(), w1());
-        EXPECT_EQ(GameState, c.loses ? 2 : 1);
+        EXPECT_EQ(GameState, c.loses ? BoutPhase::Decided : BoutPhase::Fighting);
         EXPECT_EQ(score[1], c.loses ? 1 : 0);
         EXPECT_EQ(score[0], 0);
     }
@@ -66,14 +66,14 @@ TEST_F(BoutRulesTest, ALossScoresForTheOtherAndThrowsItsCube) {
     Body& hand = *w1().parts[partRightHand];
     touchGround(hand);
     boutLossTest(w1(), w0());
-    EXPECT_EQ(GameState, 2);
+    EXPECT_EQ(GameState, BoutPhase::Decided);
     EXPECT_EQ(afterBoutCount, 0);
     EXPECT_EQ(score[0], 3);
     EXPECT_EQ(score[1], 4);
     EXPECT_EQ(lastWinner, 0);
     EXPECT_EQ(boutRecord.loserPart, partRightHand);
-    EXPECT_EQ(w0().ceremony, 5);
-    EXPECT_EQ(w1().ceremony, 5);
+    EXPECT_EQ(w0().ceremony, Ceremony::AfterBout);
+    EXPECT_EQ(w1().ceremony, Ceremony::AfterBout);
     ASSERT_EQ(world.bodyCount, bodiesBefore + 1);
     const Body& cube = world.bodies[world.bodyCount - 1];
     EXPECT_EQ(cube.material, 2);
@@ -87,7 +87,7 @@ TEST_F(BoutRulesTest, ALossScoresForTheOtherAndThrowsItsCube) {
 }
 
 TEST_F(BoutRulesTest, LossesOutsideABoutChangeNothing) {
-    for (int state : {0, 2}) {
+    for (BoutPhase state : {BoutPhase::Ceremony, BoutPhase::Decided}) {
         boutUnderWay(400);
         GameState = state;
         touchGround(*w0().parts[partChest]);
@@ -96,7 +96,7 @@ TEST_F(BoutRulesTest, LossesOutsideABoutChangeNothing) {
         EXPECT_EQ(GameState, state);
         EXPECT_EQ(score[0] + score[1], 0);
         EXPECT_EQ(world.bodyCount, bodies);
-        EXPECT_EQ(w0().ceremony, 0);
+        EXPECT_EQ(w0().ceremony, Ceremony::Free);
     }
 }
 
@@ -112,23 +112,23 @@ TEST_F(BoutRulesTest, StartNeedsAHandOfEachDownWithinTwentySteps) {
     };
     for (const Case& c : cases) {
         boutUnderWay(700);
-        GameState = 0;
+        GameState = BoutPhase::Ceremony;
         boutStartFrame = 3;
         w0().parts[partRightHand]->touchStep = boutFrames - c.ownRightTouch;
         w0().parts[partLeftHand]->groundStep = boutFrames - c.ownLeftGround;
         w1().parts[partRightHand]->groundStep = boutFrames - c.otherRightGround;
         w1().parts[partLeftHand]->groundStep = boutFrames - c.otherLeftGround;
         boutStartTest(w0(), w1());
-        EXPECT_EQ(GameState, c.starts ? 1 : 0);
+        EXPECT_EQ(GameState, c.starts ? BoutPhase::Fighting : BoutPhase::Ceremony);
         EXPECT_EQ(boutStartFrame, c.starts ? 700 : 3);
     }
     // The opponent's right hand counts only on the ground, not on anything.
     boutUnderWay(700);
-    GameState = 0;
+    GameState = BoutPhase::Ceremony;
     w0().parts[partRightHand]->touchStep = boutFrames;
     w1().parts[partRightHand]->touchStep = boutFrames;
     boutStartTest(w0(), w1());
-    EXPECT_EQ(GameState, 0);
+    EXPECT_EQ(GameState, BoutPhase::Ceremony);
 }
 
 TEST_F(BoutRulesTest, ThrownCubeCarriesTheWinnersMaterialAndAims) {
@@ -138,7 +138,7 @@ TEST_F(BoutRulesTest, ThrownCubeCarriesTheWinnersMaterialAndAims) {
     ASSERT_NE(cube, nullptr);
     EXPECT_EQ(cube->material, 3);
     EXPECT_NEAR(cube->mass, 3.0f * 48.0f * 1.2f * 1.2f * 1.2f, 1e-2f);
-    EXPECT_EQ(cube->impactSound, 6);
+    EXPECT_EQ(cube->impactSound, EffectSound::Cube);
     EXPECT_FLOAT_EQ(cube->impactGain, 0.01f);
     EXPECT_FLOAT_EQ(cube->angularVelocity.x, 0.1f);
     EXPECT_NEAR(cube->velocity.x, 34.0f / 50.0f, 1e-6f);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
+#include "arena/arena_mod.h"
 #include "physics/joint.h"
 #include "physics/ranmar.h"
 #include "physics/world.h"
-#include "render/render_frame.h"
 #include "shell/bout.h"
+#include "shell/bout_frame.h"
 #include "shell/game_state.h"
 #include "wrestler/wrestler.h"
 
@@ -17,11 +21,11 @@ TEST(BoutSetUp, BuildsRingStacksAndWrestlersAndKeepsTheLastStart) {
     gameOver = 0;
     score[0] = 2;
     score[1] = 1;
-    GameState = 2;
+    GameState = BoutPhase::Decided;
     boutFrames = 5000;
     boutStartFrame = 1234;
     startNextBout();
-    EXPECT_EQ(GameState, 0);
+    EXPECT_EQ(GameState, BoutPhase::Ceremony);
     EXPECT_EQ(boutFrames, 0);
     EXPECT_EQ(currentFrameLighting().fadeColour, 0u) << "the set-up tick is drawn black";
     EXPECT_EQ(boutStartFrame, 1234);
@@ -32,13 +36,13 @@ TEST(BoutSetUp, BuildsRingStacksAndWrestlersAndKeepsTheLastStart) {
     ASSERT_EQ(wrestlerCount, 2);
     EXPECT_EQ(wrestlers[0].parts[0], &world.bodies[60]);
     EXPECT_EQ(wrestlers[1].parts[0], &world.bodies[75]);
-    EXPECT_EQ(wrestlers[0].ceremony, 4);
-    EXPECT_EQ(wrestlers[1].ceremony, 4);
+    EXPECT_EQ(wrestlers[0].ceremony, Ceremony::Wait);
+    EXPECT_EQ(wrestlers[1].ceremony, Ceremony::Wait);
     // The figure's own parts are linked so they never collide.
     EXPECT_NE(wrestlers[0].parts[partChest]->jointLinks, nullptr);
     // The three cubes drew three values from the freshly seeded generator.
     Ranmar expected;
-    expected.seed(1434, 6431);
+    expected.seed(arenaSeedIJ, arenaSeedKL);
     for (int i = 0; i < 3; ++i) expected.next();
     EXPECT_EQ(arenaRandom.next(), expected.next());
 
@@ -50,4 +54,32 @@ TEST(BoutSetUp, BuildsRingStacksAndWrestlersAndKeepsTheLastStart) {
     EXPECT_EQ(world.bodyCount, 57 + 3 + 30);
     startNextBout();
     EXPECT_EQ(world.bodyCount, 57 + 30);
+}
+
+// A mod's arena starts the bout's bookkeeping afresh, the start step
+// included; the record of the last bout goes with every set-up.
+TEST(BoutSetUp, AModArenaAlsoResetsTheStartAndTheAfterBoutCount) {
+    reserveScratchBodies();
+    seedSessionRandomFromClock(99);
+    std::string path = ::testing::TempDir() + "bout_setup_mod.kvd";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("addbox(1, 5, 1, 0);", f);
+    std::fclose(f);
+    ASSERT_TRUE(loadArenaMod(path.c_str()));
+    GameState = BoutPhase::Decided;
+    boutFrames = 5000;
+    boutStartFrame = 1234;
+    afterBoutCount = 77;
+    boutRecord = BoutRecord{5, {1, 2}, {1, 1}};
+    startNextBout();
+    forgetArenaMod();
+    EXPECT_EQ(GameState, BoutPhase::Ceremony);
+    EXPECT_EQ(boutFrames, 0);
+    EXPECT_EQ(boutStartFrame, 0);
+    EXPECT_EQ(afterBoutCount, 0);
+    EXPECT_EQ(boutRecord.loserPart, -1);
+    EXPECT_EQ(boutRecord.knockdowns[0] + boutRecord.knockdowns[1] + boutRecord.getups[0] + boutRecord.getups[1], 0);
+    // Ground, the script's box, two figures of 15.
+    EXPECT_EQ(world.bodyCount, 2 + 30);
 }

@@ -50,7 +50,7 @@ uint64_t worldDigest() {
 struct FlowResult {
     uint64_t digest, afterBoutDigest;
     int knockdowns;
-    int stateAtDigest;
+    BoutPhase stateAtDigest;
     int scoreAtDigest[2];
     int loserPart;
     int stepsAfterBout;  // balance or stance steps begun while the bout was over
@@ -81,7 +81,7 @@ FlowResult runFlow() {
             r.loserPart = boutRecord.loserPart;
         }
         for (int i = 0; i < wrestlerCount; ++i)
-            if (GameState == 2 && wrestlers[i].gait == gaitUnload && wrestlers[i].stepTimer == 0) r.stepsAfterBout += 1;
+            if (GameState == BoutPhase::Decided && wrestlers[i].gait == gaitUnload && wrestlers[i].stepTimer == 0) r.stepsAfterBout += 1;
     }
     r.afterBoutDigest = worldDigest();
     std::fesetround(mode);
@@ -100,7 +100,7 @@ TEST(FlowDigest, SeededBoutGivesTheSameBodiesInEveryBuild) {
     // controller's falling, getting-up and after-bout code is part of what
     // the digests cover.
     EXPECT_GE(first.knockdowns, 1);
-    EXPECT_EQ(first.stateAtDigest, 2) << "the bout must be decided";
+    EXPECT_EQ(first.stateAtDigest, BoutPhase::Decided) << "the bout must be decided";
     EXPECT_EQ(first.scoreAtDigest[0] + first.scoreAtDigest[1], 1);
     EXPECT_GE(first.loserPart, 0);
     EXPECT_GE(first.stepsAfterBout, 1) << "stepping must run after the bout";

@@ -82,6 +82,47 @@ TEST(FrameLoop, ClockNotAheadWaitsForTheNextTickAndPumps) {
     EXPECT_EQ(loop.lastTick, 77);
 }
 
+// A host that draws every third tick: the loop sleeps to it and runs the
+// two ticks before it first, all three as rendered ticks. It never sleeps
+// further than the catch-up limit, which would drop the ticks in between.
+TEST(FrameLoop, SleepsToTheNextDrawnTickAndRendersTheTicksItSleptThrough) {
+    struct Case {
+        std::int64_t drawnAhead;  // the host's next drawn tick, from the next tick
+        std::int64_t wakesAt;     // from the last simulated tick
+    };
+    const Case cases[] = {{0, 1}, {2, 3}, {19, 20}, {50, catchUpLimit}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawnAhead);
+        FakeLoop fake;
+        fake.now = 500;
+        LoopHooks hooks = hooksFor(fake);
+        static std::int64_t ahead;
+        ahead = c.drawnAhead;
+        hooks.nextDrawnTick = [](void*, std::int64_t tick) { return tick + ahead; };
+        FrameLoop loop;
+        beginFrameLoop(loop, hooks);
+        frameLoopPass(loop, hooks);
+        ASSERT_EQ(fake.waits, 1);
+        ASSERT_EQ(fake.waitedFor, 500 + c.wakesAt);
+        fake.now = fake.waitedFor;
+        for (std::int64_t i = 0; i < c.wakesAt; ++i) frameLoopPass(loop, hooks);
+        EXPECT_EQ(loop.lastTick, fake.now);
+        EXPECT_EQ(fake.frames, std::vector<bool>(static_cast<std::size_t>(c.wakesAt), true));
+        EXPECT_EQ(fake.waits, 1);
+    }
+    // Woken late, the ticks past the one slept to are behind the clock again.
+    FakeLoop fake;
+    fake.now = 500;
+    LoopHooks hooks = hooksFor(fake);
+    hooks.nextDrawnTick = [](void*, std::int64_t tick) { return tick + 1; };
+    FrameLoop loop;
+    beginFrameLoop(loop, hooks);
+    frameLoopPass(loop, hooks);
+    fake.now = 505;
+    for (int i = 0; i < 5; ++i) frameLoopPass(loop, hooks);
+    EXPECT_EQ(fake.frames, (std::vector<bool>{true, false, false, false, true}));
+}
+
 TEST(FrameClock, TicksAre120PerSecondAndSurviveBothWraps) {
     // Readings across the 2^32 ms wrap and across the point where ms * 120
     // overflows 32 bits: the tick count keeps rising at 120 per second.

@@ -19,7 +19,7 @@ void record(float x, float y, const char* text, unsigned colour) { drawn.push_ba
 
 void queueWith(int state, int s0, int s1, int winner, int overBefore) {
     drawn.clear();
-    GameState = state;
+    GameState = static_cast<BoutPhase>(state);
     score[0] = s0;
     score[1] = s1;
     lastWinner = winner;

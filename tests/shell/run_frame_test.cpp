@@ -13,8 +13,8 @@ int stillFrames[2];
 
 TickSteps recordingSteps() {
     return TickSteps{
-        [] { calls += "camera "; },
-        [] { calls += "texts "; },
+        [](BoutPhase) { calls += "camera "; },
+        [](int) { calls += "texts "; },
         [] { calls += "world "; },
         [] { calls += "overlay "; },
         [] {
@@ -32,13 +32,13 @@ protected:
         calls.clear();
         stillFrames[0] = stillFrames[1] = 0;
         boutFrames = 0;
-        GameState = 0;
+        GameState = BoutPhase::Ceremony;
         savedRounding = std::fegetround();
     }
     void TearDown() override {
         std::fesetround(savedRounding);
         boutFrames = 0;
-        GameState = 0;
+        GameState = BoutPhase::Ceremony;
     }
     int savedRounding = FE_TONEAREST;
 };
@@ -76,10 +76,10 @@ TEST_F(RunFrame, BoutTimeLimitChangesTheArenaOnlyAfter14400AndOnlyOnRenderedTick
 TEST_F(RunFrame, StillWrestlersChangeTheArenaOnlyAfterTheBoutStarted) {
     TickSteps steps = recordingSteps();
     stillFrames[0] = stillFrames[1] = 121;
-    GameState = 0;
+    GameState = BoutPhase::Ceremony;
     runFrameWith(steps, true);
     EXPECT_EQ(calls.find("nextBout"), std::string::npos);
-    GameState = 2;
+    GameState = BoutPhase::Decided;
     runFrameWith(steps, true);
     EXPECT_NE(calls.find("nextBout"), std::string::npos);
 }
@@ -95,6 +95,6 @@ TEST(ArenaChangeRule, Table) {
         {500, 120, 121, 2, false}, {500, 121, 120, 1, false}, {500, 0, 0, 2, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(arenaChangeDue(c.frames, c.still0, c.still1, c.state), c.due)
+        EXPECT_EQ(arenaChangeDue(c.frames, c.still0, c.still1, static_cast<BoutPhase>(c.state)), c.due)
             << c.frames << " " << c.still0 << " " << c.still1 << " " << c.state;
 }

@@ -54,7 +54,10 @@ kill "$watcher"
 for _ in $(seq 20); do running "$watcher" || break; sleep 0.1; done
 running "$watcher" && fail "the watcher still runs 2 s after SIGTERM"
 running "$again" && fail "the second show outlived the watcher"
-wait "$watcher" || fail "the watcher exited with $? on SIGTERM"
+status=0
+wait "$watcher" || status=$?
+# As every host mode, it ends by the signal it was sent (128 + 15).
+[ "$status" -eq 143 ] || fail "the watcher exited with $status on SIGTERM"
 # GLib starts a bus of its own where there is none (dbus-launch, for this
 # display), unless it is never asked for one.
 for launcher in $(pgrep -f "dbus-launch --autolaunch" || true); do

@@ -46,7 +46,7 @@ show_of() { pgrep -P "$1" || true; }
 shows_bout() {
   python3 "$here/../cli/lib/scene_parts.py" "$1" | awk '{ exit !($2 > 0.10 && $4 > 0.003 && $6 > 0.003) }'
 }
-# stop_watcher PID: SIGTERM ends it and its show within 2 s, status 0.
+# stop_watcher PID: SIGTERM ends it and its show within 2 s.
 stop_watcher() {
   local show
   show=$(show_of "$1")
@@ -54,7 +54,10 @@ stop_watcher() {
   for _ in $(seq 20); do running "$1" || break; sleep 0.1; done
   running "$1" && fail "the watcher still runs 2 s after SIGTERM"
   [ -z "$show" ] || ! running "$show" || fail "the show outlived the watcher"
-  wait "$1" || fail "the watcher exited with $? on SIGTERM"
+  local status=0
+  wait "$1" || status=$?
+  # As every host mode, it ends by the signal it was sent (128 + 15).
+  [ "$status" -eq 143 ] || fail "the watcher exited with $status on SIGTERM"
 }
 
 # --- idle for 3 s: the show starts, full screen, drawing the bout

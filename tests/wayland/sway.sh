@@ -140,7 +140,10 @@ again=$(kelvanto_views | awk 'NR == 1 { print $1 }')
 kill "$watcher"
 ends_within "$watcher" 2000 || fail "the watcher still runs 2 s after SIGTERM"
 running "$again" && fail "the watcher's show outlived it"
-wait "$watcher" || fail "the watcher exited with $? on SIGTERM"
+status=0
+wait "$watcher" || status=$?
+# As every host mode, it ends by the signal it was sent (128 + 15).
+[ "$status" -eq 143 ] || fail "the watcher exited with $status on SIGTERM"
 echo "sway: the idle watcher starts the show, keeps watching, and ends with it"
 
 # --- the desktop window and the settings window

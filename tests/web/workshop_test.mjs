@@ -324,7 +324,8 @@ if (sharedLink) {
   const {page, errors} = await open("file://" + path.resolve(siteDir, "index.html"));
   await sleep(1500);
   const said = await page.evaluate(() => ({text: document.getElementById("loading-text").textContent,
-    progress: document.getElementById("progress").hidden, module: typeof window.Module._main}));
+    progress: document.getElementById("progress").hidden && document.getElementById("buttons").hidden,
+    module: typeof window.Module._main}));
   check(/must be served/.test(said.text) && /scripts\/serve-web\.sh/.test(said.text) && said.progress,
         "file: page says " + JSON.stringify(said));
   check(said.module === "undefined", "the file: page tried to load the module");

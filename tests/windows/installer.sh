@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The per-user installer under wine, silent as the tests need it: it puts
-# the saver under %LOCALAPPDATA%\Programs\Kelvanto, makes it the user's
+# the saver, the console program, the example mods and the third-party
+# notices under %LOCALAPPDATA%\Programs\Kelvanto, makes it the user's
 # screen saver and registers its uninstaller; uninstalling takes all of that
 # away again, gives back the screen saver the user had (unless the user has
 # chosen another since) and leaves the user's settings alone.
 source "$(dirname "$0")/lib/common.sh"
 source "$(dirname "$0")/lib/registry.sh"
+root=$(cd "$(dirname "$0")/../.." && pwd)
 setup=${KELVANTO_SETUP:-$(dirname "$KELVANTO_SCR")/kelvanto-setup.exe}
 [ -f "$setup" ] || fail "no installer at $setup"
 
@@ -37,6 +39,14 @@ run "$setup" /S
 run "$setup" /S
 cmp -s "$KELVANTO_SCR" "$dir/kelvanto.scr" || fail "kelvanto.scr is not installed in $dir"
 [ -f "$dir/uninstall.exe" ] || fail "no uninstall.exe in $dir"
+cmp -s "$KELVANTO_EXE" "$dir/kelvanto.exe" || fail "kelvanto.exe is not installed in $dir"
+cmp -s "$root/data/THIRD-PARTY-NOTICES.txt" "$dir/THIRD-PARTY-NOTICES.txt" || fail "no THIRD-PARTY-NOTICES.txt in $dir"
+for mod in "$root"/assets/mods/*.kvd; do
+  cmp -s "$mod" "$dir/mods/$(basename "$mod")" || fail "the example mod $(basename "$mod") is not installed"
+done
+# The console program runs the tools from where it was installed.
+arena=$(run "$dir/kelvanto.exe" --check-arena "$(winepath -w "$dir/mods/pillars.kvd")" 2>&1 | tr -d '\r' | tail -n 1)
+[[ "$arena" == "ok: "* ]] || fail "the installed kelvanto.exe does not check a mod: $arena"
 saver=$(reg_string "$desktop" SCRNSAVE.EXE)
 [ "$(winepath -u "$saver")" -ef "$dir/kelvanto.scr" ] || fail "SCRNSAVE.EXE is '$saver'"
 [ "$(reg_string "$desktop" ScreenSaveActive)" = 1 ] || fail "ScreenSaveActive is $(reg_string "$desktop" ScreenSaveActive)"

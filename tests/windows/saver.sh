@@ -4,9 +4,11 @@
 # stop it; a key ends it, a mouse jitter does not but a real move does, and
 # so do a click and another program coming to the front.
 source "$(dirname "$0")/lib/common.sh"
+root=$(cd "$(dirname "$0")/../.." && pwd)
 
-# The default display mode (640 x 480) full screen: the top-left corner is
-# drawn whatever size the screen has.
+# First run: the default record's 640 x 480 is no mode the display lists
+# (the settings window shows "DEFAULT RESOLUTION ***" for it), so the saver
+# takes the desktop's size and the picture fills the whole screen.
 wine reg delete 'HKCU\Software\Drelix\Kelvanto' /v configf /f > /dev/null 2>&1 || true
 
 start_saver() {
@@ -33,11 +35,17 @@ start_saver
 echo "first frame $first_frame s after the start"
 sleep 3
 screen "$work/show.png"
-read -r ring blue pale <<< "$(count "$work/show.png" 0 0 640 480 "$ring_rule" "$blue_rule" "$pale_rule")"
-echo "ring $ring, blue figure $blue, pale figure $pale pixels"
-[ "$ring" -gt 40000 ] || { cp "$work/show.png" "${KELVANTO_KEEP:-/tmp}/saver-failed.png"; fail "no ring ($ring pixels)"; }
-[ "$blue" -gt 500 ] || fail "no blue figure ($blue pixels)"
-[ "$pale" -gt 500 ] || fail "no pale figure ($pale pixels)"
+read -r width height <<< "$(identify -format '%w %h' "$work/show.png")"
+bare=$(python3 "$root/tests/cli/lib/unfilled.py" "$work/show.png")
+awk -v b="$bare" 'BEGIN { exit !(b < 0.02) }' || fail "the first run does not fill the ${width}x$height screen (bare share $bare)"
+[ "$(pixel "$work/show.png" $((width - 3)) $((height - 3)))" != "0,0,0" ] || fail "the bottom-right corner is not drawn"
+# The parts of the scene, counted on a 640 x 360 copy of the whole screen.
+convert "$work/show.png" -resize 640x360! "$work/show-small.png"
+read -r ring blue pale <<< "$(count "$work/show-small.png" 0 0 640 360 "$ring_rule" "$blue_rule" "$pale_rule")"
+echo "ring $ring, blue figure $blue, pale figure $pale pixels (of 640 x 360)"
+[ "$ring" -gt 30000 ] || { cp "$work/show.png" "${KELVANTO_KEEP:-/tmp}/saver-failed.png"; fail "no ring ($ring pixels)"; }
+[ "$blue" -gt 300 ] || fail "no blue figure ($blue pixels)"
+[ "$pale" -gt 300 ] || fail "no pale figure ($pale pixels)"
 
 # A second /s while this one runs leaves at once, and this one stays.
 wine "$KELVANTO_SCR" /s > /dev/null 2>&1 &
@@ -48,13 +56,13 @@ kill -0 "$pid" 2> /dev/null || fail "the second /s ended the first"
 
 # A display change (another program switching the mode and back) leaves it
 # running and drawing.
-wine "${KELVANTO_TEST_PROGRAMS:?}/display_mode.exe" 1280 720 1500 16 > "$work/mode" 2>&1 || fail "mode change: $(cat "$work/mode")"
+wine "${KELVANTO_TEST_PROGRAMS:?}/display_mode.exe" "$width" "$height" 1500 16 > "$work/mode" 2>&1 || fail "mode change: $(cat "$work/mode")"
 sleep 1
 kill -0 "$pid" 2> /dev/null || fail "a display change ended it: $(cat "$work/out")"
 screen "$work/after.png"
 compare -metric AE -fuzz 2% "$work/show.png" "$work/after.png" null: 2> "$work/ae" || true
 changed=$(cut -d' ' -f1 < "$work/ae")
-[ "${changed%.*}" -gt 1000 ] || fail "nothing new drawn after the display change ($changed pixels changed)"
+awk -v c="$changed" 'BEGIN { exit !(c + 0 > 1000) }' || fail "nothing new drawn after the display change ($changed pixels changed)"
 
 xdotool mousemove 322 241
 sleep 1

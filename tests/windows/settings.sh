@@ -96,6 +96,34 @@ xdotool key ctrl+a; xdotool type --delay 5 "$mod"; sleep 0.3; xdotool key Return
 open_window; keys Tab Tab Tab Tab Tab Tab space; finish
 [ -z "$(reg_string "$key" modfile)" ] || fail "DEFAULT RING left '$(reg_string "$key" modfile)'"
 
+# A mod whose script fails is built first and refused: a box says where the
+# error lies, the window stays, and nothing is stored.
+printf 'addbox(vec(1,1,1),vec(0,5,0),4,0);\r\nx = ;\r\n' > "$work/broken.kvd"
+open_window; keys Tab Home Tab Tab Tab Tab space
+chooser=""
+for _ in $(seq 100); do
+  chooser=$(xdotool search --onlyvisible --name "^Open$" 2> /dev/null | head -n 1 || true)
+  [ -n "$chooser" ] && break
+  sleep 0.1
+done
+[ -n "$chooser" ] || fail "LOAD ARENA MOD... opened no file chooser"
+sleep 0.5
+xdotool key ctrl+a; xdotool type --delay 5 "$(winepath -w "$work/broken.kvd")"; sleep 0.3; xdotool key Return
+box=""
+for _ in $(seq 100); do
+  box=$(xdotool search --onlyvisible --name "^Error in MOD file$" 2> /dev/null | head -n 1 || true)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "a broken mod was not refused"
+kill -0 "$pid" 2> /dev/null || fail "the window ended on a broken mod"
+xdotool windowfocus --sync "$box" 2> /dev/null || true
+xdotool key Return; sleep 0.5
+kill -0 "$pid" 2> /dev/null || fail "the window ended when the box was answered"
+xdotool windowfocus --sync "$wid" 2> /dev/null || true
+keys Escape; finish
+[ -z "$(reg_string "$key" modfile)" ] || fail "a broken mod was stored: '$(reg_string "$key" modfile)'"
+
 # Started by a host as "/c:HWND", the window is owned by the host's window
 # and keeps it disabled while it is open, as a settings dialog does.
 before=$(record)
@@ -144,10 +172,17 @@ try: data = open(sys.argv[1], 'rb').read()
 except OSError: data = b''
 print(sum(1 for b in data[::7] if b))" "$home/sound.raw")
 }
-store 800 600 32 0 0 0
-run_saver quiet 800x600
+# A mode the list offers (the first one, one row below the default row),
+# as the window stores it: the saver takes that mode's size. A mode the
+# list does not offer is the default resolution, the desktop's size.
+wine reg delete "$key" /v configf /f > /dev/null 2>&1 || true
+open_window; keys Down Return; finish
+read -r mode_w mode_h mode_bpp mode_hz _ <<< "$(record)"
+[ "${mode_w:-0}" -gt 0 ] || fail "the first listed mode stored $(record)"
+store "$mode_w" "$mode_h" "$mode_bpp" "$mode_hz" 0 0
+run_saver quiet "${mode_w}x$mode_h"
 [ "$played" -eq 0 ] || fail "/s with the sound off still played ($played non-zero bytes)"
-store 0 0 0 0 3 1
+store 640 480 32 0 3 1
 run_saver loud "$screen"
 [ "$played" -gt 10000 ] || fail "/s with the sound on played nothing ($played non-zero bytes)"
 # Without a sound device the show goes on, silent and without complaint.

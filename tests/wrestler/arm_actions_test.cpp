@@ -85,7 +85,7 @@ TEST_F(ArmActionTest, LimpRuleFreesTrunkAndLegsOnlyWhenFreeOrAfterTheBout) {
                           {0, bitWalk, false}};
     for (Case c : cases) {
         for (JointTarget& t : w0().pose) t.strength = 0.1f;
-        w0().ceremony = c.ceremony;
+        w0().ceremony = static_cast<Ceremony>(c.ceremony);
         ControlFrame k = frameFor(w0());
         k.bits = c.bits;
         limpRule(k);

@@ -108,7 +108,7 @@ TEST_F(BodyPlanTest, OnlyThePelvisStartsMoving) {
     expectNear(side, Vec3{std::cos(yaw), 0.0f, -std::sin(yaw)}, 1e-6f);
     Vec3 toHand = sub(turned.parts[partRightHand]->position, turned.parts[partPelvis]->position);
     EXPECT_NEAR(dot(toHand, side), 10.6f, 1e-3f);
-    EXPECT_EQ(turned.ceremony, 0);
+    EXPECT_EQ(turned.ceremony, Ceremony::Free);
     EXPECT_EQ(turned.opponent, nullptr);
 }
 
@@ -135,30 +135,12 @@ TEST_F(FigureTest, OneBoutSetUpDrawsFourteenValuesInOrder) {
     EXPECT_NEAR(p1.position.z, 15.0f - draws[7], 1e-4f);
     EXPECT_EQ(w1().readyTime, static_cast<int>((draws[9] + 1.0f) * 300.0f));
     EXPECT_EQ(w1().prefersThrust, draws[13] < 0.3f ? 1 : 0);
-    EXPECT_EQ(w0().ceremony, 4);
-    EXPECT_EQ(w1().ceremony, 4);
+    EXPECT_EQ(w0().ceremony, Ceremony::Wait);
+    EXPECT_EQ(w1().ceremony, Ceremony::Wait);
     EXPECT_EQ(w0().opponent, &w1());
     EXPECT_EQ(w1().opponent, &w0());
     EXPECT_EQ(w0().parts[0]->material, 2);
     EXPECT_EQ(w1().parts[0]->material, 3);
     // Wrestler 1 faces wrestler 0.
     EXPECT_LT(row(p1.orientation, 2).z, -0.99f);
-}
-
-TEST_F(FigureTest, PlacementClearsScoresOnlyAfterADecidedGame) {
-    struct Case {
-        int over;
-        int expected0;
-    };
-    for (Case c : {Case{0, 3}, Case{1, 0}}) {
-        score[0] = 3;
-        score[1] = 5;
-        gameOver = c.over;
-        boutFrames = 77;
-        clearBodies();
-        world.jointCount = 0;
-        placeBoutWrestlers();
-        EXPECT_EQ(score[0], c.expected0);
-        EXPECT_EQ(boutFrames, 0);
-    }
 }

@@ -5,7 +5,7 @@ class CeremonyTest : public FigureTest {
 protected:
     ControlFrame run(int state, int timer, int gait = gaitStanding, Vec3 balance = {0, 0, 0}) {
         Wrestler& w = w0();
-        w.ceremony = state;
+        w.ceremony = static_cast<Ceremony>(state);
         w.ceremonyTimer = timer;
         w.gait = gait;
         w.balanceError = balance;
@@ -41,11 +41,11 @@ TEST_F(CeremonyTest, TransitionsOfEveryState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " timer " << c.timer);
-        GameState = c.gameState;
-        w1().ceremony = c.oppState;
+        GameState = static_cast<BoutPhase>(c.gameState);
+        w1().ceremony = static_cast<Ceremony>(c.oppState);
         w1().ceremonyTimer = c.oppTimer;
         ControlFrame k = run(c.state, c.timer);
-        EXPECT_EQ(w0().ceremony, c.nextState);
+        EXPECT_EQ(w0().ceremony, static_cast<Ceremony>(c.nextState));
         EXPECT_EQ(w0().ceremonyTimer, c.nextTimer);
         if (c.state == 1 || c.state == 2 || c.state == 4 || c.state == 5) { EXPECT_EQ(k.bits, 0); }
     }
@@ -53,7 +53,7 @@ TEST_F(CeremonyTest, TransitionsOfEveryState) {
 
 TEST_F(CeremonyTest, AMovingWrestlerNeverLeavesTheWait) {
     for (int i = 0; i < 300; ++i) run(4, w0().ceremonyTimer + 0, gaitStanding, Vec3{0.6f, 0.0f, 0.0f});
-    EXPECT_EQ(w0().ceremony, 4);
+    EXPECT_EQ(w0().ceremony, Ceremony::Wait);
     EXPECT_EQ(w0().ceremonyTimer, 1);
 }
 
@@ -77,7 +77,7 @@ TEST_F(CeremonyTest, SquatWaitsWhileSteppingAndChecksTheStance) {
 }
 
 TEST_F(CeremonyTest, CrouchBringsTheFistsDownWithReadiness) {
-    GameState = 0;
+    GameState = BoutPhase::Ceremony;
     w0().readiness = 0.0f;
     ControlFrame k = run(2, 45);
     EXPECT_NEAR(w0().readiness, 0.16f, 1e-6f);  // bit 8 was set
@@ -92,10 +92,27 @@ TEST_F(CeremonyTest, CrouchBringsTheFistsDownWithReadiness) {
     EXPECT_LT(k.reachDirection[0].x, 0.0f);
 }
 
-TEST_F(CeremonyTest, NodEntersStateEight) {
-    w1().ceremony = 5;
+// The nod's sound leaves through the sink it is given: sample 5 at its own
+// pitch and three quarters of its level, on handle 2 so that a new nod
+// cuts the last one short.
+TEST_F(CeremonyTest, NodEntersStateEightWithItsSound) {
+    static int heard, heardSample, heardHandle;
+    static float heardPitch, heardVolume;
+    heard = 0;
+    w1().ceremony = Ceremony::AfterBout;
     w1().ceremonyTimer = 300;
-    nod(w1());
-    EXPECT_EQ(w1().ceremony, 8);
+    nod(w1(), [](int sample, float pitch, float volume, int handle) {
+        ++heard;
+        heardSample = sample;
+        heardPitch = pitch;
+        heardVolume = volume;
+        heardHandle = handle;
+    });
+    EXPECT_EQ(w1().ceremony, Ceremony::Nod);
     EXPECT_EQ(w1().ceremonyTimer, 0);
+    ASSERT_EQ(heard, 1);
+    EXPECT_EQ(heardSample, 5);
+    EXPECT_EQ(heardPitch, 1.0f);
+    EXPECT_EQ(heardVolume, 0.75f);
+    EXPECT_EQ(heardHandle, 2);
 }

@@ -38,3 +38,19 @@ TEST(CosBend, KneeRootStaysRealForEveryReach) {
     }
     std::fesetround(FE_TONEAREST);
 }
+
+// The five float lengths around a - c = 0.6 at which the quotient rounds
+// below -1 under rounding toward minus infinity; a sweep in steps of 0.001
+// never lands on them.
+TEST(CosBend, StaysWithinOneAtTheEdgeOfReachUnderRoundingDown) {
+    std::fesetround(FE_DOWNWARD);
+    float len = 0.599999904f;
+    for (int i = 0; i < 5; ++i, len = std::nextafter(len, 1.0f)) {
+        float k = cosBend(4.7f, len, 4.1f);
+        EXPECT_GE(k, -1.0f) << std::hexfloat << len;
+        EXPECT_LE(k, 1.0f) << std::hexfloat << len;
+        EXPECT_FALSE(std::isnan(std::sqrt(1.0f - k * k))) << std::hexfloat << len;
+    }
+    EXPECT_EQ(len, std::nextafter(0.600000143f, 1.0f));
+    std::fesetround(FE_TONEAREST);
+}

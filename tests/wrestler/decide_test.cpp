@@ -16,10 +16,10 @@ protected:
 TEST_F(DecideTest, BeforeTheBoutFistsGoDownWhenReadyAndDuringTheFeint) {
     w0().readyTime = 450;
     w0().feintTime = 320;
-    GameState = 0;
+    GameState = BoutPhase::Ceremony;
     for (int frame = 300; frame < 470; ++frame) {
         boutFrames = frame;
-        int bits = decide(w0(), w1());
+        int bits = decide(w0(), w1(), bout);
         bool expect8 = frame > 450 || (frame > 320 && frame < 328);
         if (expect8) {
             EXPECT_EQ(bits, bitFistsDown) << frame;
@@ -27,25 +27,25 @@ TEST_F(DecideTest, BeforeTheBoutFistsGoDownWhenReadyAndDuringTheFeint) {
             EXPECT_EQ(bits & bitFistsDown, 0) << frame;
         }
     }
-    GameState = 1;
+    GameState = BoutPhase::Fighting;
     boutFrames = 460;
-    EXPECT_EQ(decide(w0(), w1()) & bitFistsDown, 0);
+    EXPECT_EQ(decide(w0(), w1(), bout) & bitFistsDown, 0);
 }
 
 TEST_F(DecideTest, WalksTowardAnOpponentAheadOnlyAfterItsApproachDelay) {
-    GameState = 1;
+    GameState = BoutPhase::Fighting;
     boutStartFrame = 1000;
     w0().approachDelay = 40;
     placeOpponentAhead(20.0f);
     boutFrames = 1040;
-    EXPECT_EQ(decide(w0(), w1()), 0);
+    EXPECT_EQ(decide(w0(), w1(), bout), 0);
     boutFrames = 1041;
-    EXPECT_EQ(decide(w0(), w1()), bitWalk);
+    EXPECT_EQ(decide(w0(), w1(), bout), bitWalk);
     // Behind it: no walking.
     placeOpponentAhead(-20.0f);
-    EXPECT_EQ(decide(w0(), w1()), 0);
+    EXPECT_EQ(decide(w0(), w1(), bout), 0);
     // Itself as the opponent: nothing ahead.
-    EXPECT_EQ(decide(w0(), w0()) & bitWalk, 0);
+    EXPECT_EQ(decide(w0(), w0(), bout) & bitWalk, 0);
 }
 
 TEST_F(DecideTest, CloseOpponentDrawsAPushOrAThrust) {
@@ -63,7 +63,7 @@ TEST_F(DecideTest, CloseOpponentDrawsAPushOrAThrust) {
         {0, 0, 0, 6.0f, bitWalk},             // out of reach while calm
         {0, 0, 2, 6.0f, bitThrust},           // reach 8 when the opponent acts: thrust
     };
-    GameState = 1;
+    GameState = BoutPhase::Fighting;
     boutStartFrame = 0;
     boutFrames = 1000;
     for (const Case& c : cases) {
@@ -72,7 +72,7 @@ TEST_F(DecideTest, CloseOpponentDrawsAPushOrAThrust) {
         w0().aggression = c.aggression;
         w0().prefersThrust = c.prefersThrust;
         w1().armAction = c.oppArm;
-        int bits = decide(w0(), w1());
+        int bits = decide(w0(), w1(), bout);
         EXPECT_EQ(bits, c.bits);
         bool attacked = (c.bits & (bitPush | bitThrust)) != 0;
         EXPECT_EQ(w0().aggression, attacked ? c.aggression + 8 : (c.aggression > 0 ? c.aggression - 1 : 0));
@@ -88,8 +88,8 @@ TEST_F(DecideTest, FilteringKeepsOnlyWhatTheCeremonyAndStateAllow) {
         {2, 0, 8 | 16, 8},      {6, 1, 4, 0},    {1, 0, 32, 0},  {0, 2, 8 | 4, 0},
     };
     for (const Case& c : cases) {
-        w0().ceremony = c.ceremony;
-        GameState = c.state;
-        EXPECT_EQ(filterBits(w0(), c.in), c.out) << c.ceremony << " " << c.state;
+        w0().ceremony = static_cast<Ceremony>(c.ceremony);
+        GameState = static_cast<BoutPhase>(c.state);
+        EXPECT_EQ(filterBits(w0(), c.in, bout), c.out) << c.ceremony << " " << c.state;
     }
 }

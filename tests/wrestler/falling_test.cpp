@@ -23,8 +23,8 @@ protected:
 };
 
 TEST_F(FallingTest, LowHeadKnocksDownAndAStandingWinnerNods) {
-    GameState = 2;
-    w1().ceremony = 5;
+    GameState = BoutPhase::Decided;
+    w1().ceremony = Ceremony::AfterBout;
     w1().balanceError = Vec3{0.5f, 0.0f, 0.5f};
     boutRecord = BoutRecord{-1, {0, 0}, {0, 0}};
     ControlFrame k = frameFor(w0());
@@ -32,7 +32,7 @@ TEST_F(FallingTest, LowHeadKnocksDownAndAStandingWinnerNods) {
     knockDownTest(k);
     EXPECT_EQ(w0().gait, gaitLimp);
     EXPECT_EQ(boutRecord.knockdowns[0], 1);
-    EXPECT_EQ(w1().ceremony, 8);
+    EXPECT_EQ(w1().ceremony, Ceremony::Nod);
     // Already down: no second knock-down.
     knockDownTest(k);
     EXPECT_EQ(boutRecord.knockdowns[0], 1);
@@ -63,14 +63,14 @@ TEST_F(FallingTest, NoNodUnlessTheOtherStandsQuietlyAfterTheBout) {
     const Case cases[] = {{1, 5, 0.0f}, {2, 0, 0.0f}, {2, 5, 1.5f}};
     for (Case c : cases) {
         w0().gait = gaitStanding;
-        GameState = c.state;
-        w1().ceremony = c.ceremony;
+        GameState = static_cast<BoutPhase>(c.state);
+        w1().ceremony = static_cast<Ceremony>(c.ceremony);
         w1().balanceError = Vec3{c.balance, 0.0f, 0.0f};
         ControlFrame k = frameFor(w0());
         k.S = Vec3{0.0f, 20.0f, 0.0f};
         knockDownTest(k);
         EXPECT_EQ(w0().gait, gaitLimp);
-        EXPECT_EQ(w1().ceremony, c.ceremony);
+        EXPECT_EQ(w1().ceremony, static_cast<Ceremony>(c.ceremony));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "shell/bout.h"
+#include "shell/bout_step.h"
 #include "shell/game_state.h"
 #include "wrestler/body_plan.h"
 #include "wrestler/control_frame.h"
@@ -33,7 +34,7 @@ protected:
         wrestlers[1].opponent = &wrestlers[0];
         buildJointLinks();
         musclesNewStep();
-        GameState = 0;
+        GameState = BoutPhase::Ceremony;
         boutFrames = 0;
         boutStartFrame = 0;
         afterBoutCount = 0;
@@ -47,10 +48,14 @@ protected:
         clearBodies();
     }
 
+    // The bout values of the game flow, as every control step sees them.
+    BoutView bout = boutView();
+
     // A control frame as the step has it after sensing, with the posture
     // inputs at their start values.
     ControlFrame frameFor(Wrestler& w) {
         ControlFrame k{};
+        k.bout = &bout;
         k.self = &w;
         k.opp = w.opponent ? w.opponent : &w;
         senseFigure(k);

@@ -43,7 +43,7 @@ TEST_F(SteppingTest, BalanceStepNeedsTimeFootContactAndFreedom) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frames << " off " << c.off);
         boutFrames = c.frames;
-        GameState = c.state;
+        GameState = static_cast<BoutPhase>(c.state);
         w0().stepTimer = 20;
         ControlFrame k = standingWith(Vec3{0.0f, 0.0f, c.off});
         w0().parts[partRightFoot]->touchStep = boutFrames - c.sinceTouch;
@@ -57,7 +57,7 @@ TEST_F(SteppingTest, BalanceStepNeedsTimeFootContactAndFreedom) {
 
 TEST_F(SteppingTest, PlannedStepGoesTowardTheFallAndKeepsTheFeetApart) {
     boutFrames = 400;
-    GameState = 1;
+    GameState = BoutPhase::Fighting;
     // Centre of mass ahead (support behind): a forward step of at least 1.4.
     ControlFrame k = standingWith(Vec3{0.0f, 0.0f, -0.95f});
     standingStep(k);

@@ -26,20 +26,19 @@ struct Recipe {
 
 // Sample 0 is the same image as sample 2 and is not written separately.
 //
-// The levels leave room for the pile-ups of play: copies of one sound
-// started on the same tick add up almost in phase, and impacts too hard
-// for an attenuation play at the full recorded level. Measured over
-// 40,000-tick soundtracks of several seeds, at level 1 the worst sums were
-// about 0.5 of full scale for the shatter, 3.7 for the ring edge (eight
-// pieces knocked at once), 1.3 for the feet (four landing together at a
-// bout's start), 1.5 for the other body parts, 0.6 for the nod and 0.7 for
-// the cubes. Each level brings its worst sum to about 0.4, so that with
-// the music on top the mix stays below full scale.
+// Each effect at volume 1 must be heard over the music: its peak is at
+// least the music's RMS level (about -20 dBFS), and mostly well above it:
+// the ring-edge knock, the foot stamp and the body slap peak at about
+// -13 dBFS, the shatter, played at a quarter of its volume, at -4 dBFS.
+// The pile-ups of play (eight ring-edge pieces knocked on one tick, four
+// feet landing together) then add up to about +4 dBFS with the music; the
+// output limiter takes them back below full scale where our own code mixes,
+// and the Windows output, where DirectSound mixes, keeps 6 dB of headroom.
 const Recipe recipes[] = {
-    {1, 22050, 20, shatterCrack, 0.56},
-    {2, 44100, 26, ringEdgeThud, 0.053},
-    {3, 44100, 40, footStamp, 0.22},
-    {4, 44100, 21, bodySlap, 0.18},
+    {1, 22050, 20, shatterCrack, 0.85},
+    {2, 44100, 26, ringEdgeThud, 0.266},
+    {3, 44100, 40, footStamp, 0.308},
+    {4, 44100, 21, bodySlap, 0.351},
     {5, 11025, 28, nodGrunt, 0.44},
     {6, 44100, 25, cubeKnock, 0.39},
 };

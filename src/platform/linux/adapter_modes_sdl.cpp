@@ -25,7 +25,11 @@ PixelLayout layoutOf(Uint32 format) {
 // client to connect.
 struct VideoForQuery {
     bool ok = false;
-    VideoForQuery() { ok = SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+    VideoForQuery() {
+        // SIGINT and SIGTERM belong to our own watcher, not to SDL's quit event.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        ok = SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
 };
 
 bool displayIdentifier(int adapter, std::uint8_t* identifier) {

@@ -1,11 +1,13 @@
 # Linux: SDL2 windows and events, OpenGL 3.3 core (the device in ../gl,
 # shared with the web build), libgsm, FreeType and fontconfig, Xlib for
-# foreign windows. The settings window is a module of its own over GTK 3
-# (gtk/), loaded only when it is opened, so the saver never maps GTK.
+# foreign windows, FFmpeg's libraries for the clips of --record. The
+# settings window is a module of its own over GTK 3 (gtk/), loaded only
+# when it is opened, so the saver never maps GTK.
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavcodec libavformat libavutil libswscale libswresample)
 pkg_check_modules(GTK3 IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(X11 IMPORTED_TARGET x11)
 include(GNUInstallDirs)
@@ -15,7 +17,7 @@ file(GLOB linux_platform_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/../posix/*.cpp)
 target_sources(kv_platform PRIVATE ${linux_platform_sources})
 target_link_libraries(kv_platform PRIVATE PkgConfig::SDL2 OpenGL::OpenGL
-  PkgConfig::FREETYPE PkgConfig::FONTCONFIG gsm_lib ${CMAKE_DL_LIBS})
+  PkgConfig::FREETYPE PkgConfig::FONTCONFIG PkgConfig::FFMPEG gsm_lib ${CMAKE_DL_LIBS})
 # Where the installed module lies, seen from the installed binary.
 file(RELATIVE_PATH kelvanto_module_reldir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/kelvanto)
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/settings_dialog_loader.cpp APPEND PROPERTY

@@ -23,6 +23,8 @@ void prepareProcess() {
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
+std::vector<std::string> programArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+
 // xscreensaver and the desktop start the saver with no arguments.
 bool bareStartOpensSettings() { return false; }
 

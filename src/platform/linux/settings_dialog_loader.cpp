@@ -5,10 +5,12 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
 #include "platform/linux/gtk/settings_dialog_module.h"
+#include "platform/linux/lost_display.h"
 #include "platform/settings_dialog.h"
 
 #ifndef KELVANTO_SETTINGS_MODULE_RELDIR
@@ -24,6 +26,8 @@ struct ModuleState {
 };
 
 ModuleState loaded;
+// For an end request from the signal watcher's thread.
+std::atomic<const SettingsDialogModule*> loadedModule{nullptr};
 
 std::string binaryDirectory() {
     char path[PATH_MAX];
@@ -46,7 +50,11 @@ const SettingsDialogModule* loadModule() {
             continue;
         }
         auto entry = reinterpret_cast<const SettingsDialogModule* (*)()>(dlsym(handle, KELVANTO_SETTINGS_MODULE_ENTRY));
-        if (entry && entry()) return loaded.module = entry();
+        if (entry && entry()) {
+            loaded.module = entry();
+            loadedModule.store(loaded.module);
+            return loaded.module;
+        }
         loaded.error += (loaded.error.empty() ? "" : "; ") + candidate + ": no settings window in it";
         dlclose(handle);
     }
@@ -55,15 +63,26 @@ const SettingsDialogModule* loadModule() {
 
 }  // namespace
 
+// The toolkit puts in its own handler for a lost display when it connects,
+// one that ends the process without a word; ours takes its place again.
 bool settingsDialogAvailable() {
     const SettingsDialogModule* module = loadModule();
     if (!module) std::fprintf(stderr, "kelvanto: the settings window cannot be loaded (%s)\n", loaded.error.c_str());
-    return module && module->available();
+    bool available = module && module->available();
+    if (available) endOnLostDisplay();
+    return available;
 }
 
-SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
-                                        bool (*readMod)(const std::string& path)) {
-    if (const SettingsDialogModule* module = loadModule()) return module->show(title, content, readMod);
+void requestSettingsDialogEnd() {
+    if (const SettingsDialogModule* module = loadedModule.load()) module->requestEnd();
+}
+
+SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod,
+                                        SettingsSaver save) {
+    if (const SettingsDialogModule* module = loadModule()) {
+        endOnLostDisplay();
+        return module->show(title, content, readMod, save);
+    }
     std::fprintf(stderr, "kelvanto: the settings window cannot be loaded (%s)\n", loaded.error.c_str());
     return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
 }

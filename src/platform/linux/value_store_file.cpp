@@ -18,7 +18,11 @@
 
 namespace {
 
-std::string valuePath(const char* name) { return settingsDirectory() + "/" + name; }
+// Empty when there is no settings directory: nothing is read or written.
+std::string valuePath(const char* name) {
+    std::string directory = settingsDirectory();
+    return directory.empty() ? directory : directory + "/" + name;
+}
 
 bool writeAll(int fd, const unsigned char* bytes, int length) {
     while (length > 0) {
@@ -71,11 +75,18 @@ int readStoredValue(const char* name, void* buffer, int capacity) {
     if (capacity < 0) return -1;
     // One byte more than fits, so a longer value is recognised as such.
     std::vector<unsigned char> bytes;
-    FileReadStatus status = readRegularFile(valuePath(name).c_str(), static_cast<size_t>(capacity) + 1, bytes);
+    std::string path = valuePath(name);
+    if (path.empty()) return -1;
+    FileReadStatus status = readRegularFile(path.c_str(), static_cast<size_t>(capacity) + 1, bytes);
     if (status != FileReadStatus::ok && status != FileReadStatus::tooLarge) return -1;
     int length = static_cast<int>(bytes.size());
     if (length <= capacity && length > 0) std::memcpy(buffer, bytes.data(), bytes.size());
     return length;
+}
+
+std::string storedValuePlace(const char* name) {
+    std::string path = valuePath(name);
+    return path.empty() ? std::string(name) + " (there is no home directory)" : path;
 }
 
 bool writeStoredValue(const char* name, const void* bytes, int length) {
@@ -84,7 +95,11 @@ bool writeStoredValue(const char* name, const void* bytes, int length) {
     removeStaleTemporaries(directory, name);
     std::string finalPath = valuePath(name);
     std::string tempPath = finalPath + ".tmp-" + std::to_string(getpid());
-    int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The name is ours alone while we live; whatever stands there (a stale
+    // temporary, a planted link) goes, and the file is made new, so no link
+    // is followed and no other file is truncated.
+    unlink(tempPath.c_str());
+    int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool ok = writeAll(fd, static_cast<const unsigned char*>(bytes), length) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;

@@ -16,6 +16,8 @@
 #include <X11/Xlib.h>
 #endif
 
+#include "platform/linux/lost_display.h"
+
 namespace {
 
 struct WindowState {
@@ -101,24 +103,40 @@ int onXError(Display* display, XErrorEvent* event) {
     return 0;
 }
 
-// The display itself going away (the session ended, the server died):
-// nothing is left to draw on. Ending at once, without running exit-time
-// clean-up, keeps the threads still drawing from tripping over the freed
-// connection.
-int onXIOError(Display*) {
-    static const char line[] = "kelvanto: the display went away\n";
-    ssize_t written = write(2, line, sizeof line - 1);
-    (void)written;
-    _exit(1);
-}
-
 void installXErrorHandler() {
     XSetErrorHandler(onXError);
-    XSetIOErrorHandler(onXIOError);
+    endOnLostDisplay();
+}
+
+// SDL places a window on a screen by its position, and every screen of a
+// display starts at 0,0, so a foreign window on any screen but SDL's first
+// (xscreensaver runs a hack on each) got a context for the wrong screen and
+// none at all. On a display of several screens SDL is given the window's
+// own screen as its only one, before it starts.
+void showOnScreenOf(std::uint64_t window) {
+    Display* display = hostConnection();
+    if (!display || ScreenCount(display) < 2) return;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, static_cast<Window>(window), &attributes)) return;
+    // [host]:display[.screen]
+    std::string name = DisplayString(display);
+    std::size_t colon = name.rfind(':');
+    if (colon == std::string::npos) return;
+    std::size_t dot = name.find('.', colon);
+    if (dot != std::string::npos) name.resize(dot);
+    name += "." + std::to_string(XScreenNumberOfScreen(attributes.screen));
+    setenv("DISPLAY", name.c_str(), 1);
+    // Its screen list would hold every screen again, the first one first.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
 }
 #endif
 
 }  // namespace
+
+bool canLookUpWindows() {
+    const char* display = std::getenv("DISPLAY");
+    return display && display[0];
+}
 
 bool foreignWindowExists(std::uint64_t window) {
 #ifdef KELVANTO_HAVE_X11
@@ -156,33 +174,6 @@ bool foreignWindowSize(int* width, int* height) {
     return false;
 #endif
 }
-
-}  // namespace
-
-namespace {
-
-#ifdef KELVANTO_HAVE_X11
-// SDL describes the monitors of every screen of the display and takes the
-// visual for a foreign window from the screen it guesses the window is on,
-// which for a window off the first screen is the first screen. So SDL
-// opens the display on the window's own screen and, off the first screen,
-// describes that screen alone.
-void openOnScreenOf(std::uint64_t window) {
-    Display* display = hostConnection();
-    XWindowAttributes attributes;
-    if (!display || !XGetWindowAttributes(display, static_cast<Window>(window), &attributes)) return;
-    int screen = XScreenNumberOfScreen(attributes.screen);
-    if (screen != DefaultScreen(display)) {
-        std::string name = DisplayString(display);
-        size_t colon = name.rfind(':');
-        size_t dot = name.find('.', colon == std::string::npos ? 0 : colon);
-        if (dot != std::string::npos) name.resize(dot);
-        name += "." + std::to_string(screen);
-        setenv("DISPLAY", name.c_str(), 1);
-    }
-    if (screen != 0) SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
-}
-#endif
 
 }  // namespace
 
@@ -269,6 +260,11 @@ bool openWindow(const WindowRequest& request, const char** error) {
     // desktop's own timeouts (and swayidle's, xscreensaver's) go on while
     // the show runs.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SDL opens an input method, and Xlib's parses the locale's whole table
+    // of compose sequences for it (several milliseconds of every start);
+    // nothing here reads typed text, only keys. A table the user names is
+    // still read.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
 #ifdef KELVANTO_HAVE_X11
     installXErrorHandler();
     if (request.kind == WindowKind::Foreign) {
@@ -277,7 +273,7 @@ bool openWindow(const WindowRequest& request, const char** error) {
             return false;
         }
         watchedWindow = request.foreignWindow;
-        if (!SDL_WasInit(SDL_INIT_VIDEO)) openOnScreenOf(request.foreignWindow);
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) showOnScreenOf(request.foreignWindow);
     }
 #endif
     if (SDL_WasInit(SDL_INIT_VIDEO)) return openWithVideo(request, error);

@@ -20,4 +20,4 @@ void stopEffectBuffer(int buffer) { softwareVoices::stopEffectBuffer(buffer); }
 bool effectBufferPlaying(int buffer) { return softwareVoices::effectBufferPlaying(buffer); }
 EffectBufferStatus effectBufferStatus(int buffer) { return softwareVoices::effectBufferStatus(buffer); }
 int effectBufferCount() { return softwareVoices::effectBufferCount(); }
-void mixEffectVoices(std::int16_t* stereo, int frames) { softwareVoices::mixEffectVoices(stereo, frames); }
+void mixEffectVoices(float* stereo, int frames) { softwareVoices::mixEffectVoices(stereo, frames); }

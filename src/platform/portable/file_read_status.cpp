@@ -10,3 +10,8 @@ const char* fileReadStatusText(FileReadStatus status) {
     }
     return "read error";
 }
+
+std::string pathInDirectory(const std::string& directory, const std::string& name) {
+    if (directory.empty() || directory.back() == '/' || directory.back() == '\\') return directory + name;
+    return directory + "/" + name;
+}

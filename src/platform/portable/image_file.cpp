@@ -1,5 +1,7 @@
 #include "platform/image_file.h"
 
+#include "platform/file_read.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -38,7 +40,7 @@ bool writePng(const std::string& path, const std::uint32_t* pixels, int width, i
     }
     // Written through our own stream so that every write and the close are
     // checked: a full disk must not pass for a written image.
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = openFileForWriting(path.c_str());
     if (!file) return false;
     PngSink sink{file, true};
     bool encoded =

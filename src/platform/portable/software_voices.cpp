@@ -232,11 +232,9 @@ void mixVoice(int index, float* mono, int frames) {
     if (position >= end) finishVoice(index);
 }
 
-std::int16_t saturated(int x) { return static_cast<std::int16_t>(std::clamp(x, -32768, 32767)); }
-
 }  // namespace
 
-void mixEffectVoices(std::int16_t* stereo, int frames) {
+void mixEffectVoices(float* stereo, int frames) {
     if (!voicesOpen.load(std::memory_order_acquire)) return;
     int count = bufferHighWater.load(std::memory_order_acquire);
     float mono[mixChunk];
@@ -253,11 +251,10 @@ void mixEffectVoices(std::int16_t* stereo, int frames) {
         }
         if (!any) continue;
         // No pan is ever set: every effect sounds equally on both sides.
-        std::int16_t* out = stereo + 2 * done;
+        float* out = stereo + 2 * done;
         for (int k = 0; k < n; ++k) {
-            int s = static_cast<int>(std::lrint(mono[k]));
-            out[2 * k] = saturated(out[2 * k] + s);
-            out[2 * k + 1] = saturated(out[2 * k + 1] + s);
+            out[2 * k] += mono[k];
+            out[2 * k + 1] += mono[k];
         }
     }
 }

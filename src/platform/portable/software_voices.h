@@ -21,6 +21,6 @@ void stopEffectBuffer(int buffer);
 bool effectBufferPlaying(int buffer);
 EffectBufferStatus effectBufferStatus(int buffer);
 int effectBufferCount();
-void mixEffectVoices(std::int16_t* stereo, int frames);
+void mixEffectVoices(float* stereo, int frames);
 
 }  // namespace softwareVoices

@@ -1,5 +1,7 @@
 #include "platform/wav_file.h"
 
+#include "platform/file_read.h"
+
 #include <cstdio>
 
 namespace {
@@ -27,7 +29,7 @@ bool writeWav(const std::string& path, const std::int16_t* samples, std::size_t 
     put16(header + 34, 16);
     header[36] = 'd'; header[37] = 'a'; header[38] = 't'; header[39] = 'a';
     put32(header + 40, dataBytes);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = openFileForWriting(path.c_str());
     if (!f) return false;
     bool ok = std::fwrite(header, 1, 44, f) == 44;
     // Little-endian host: the samples are already in file order.

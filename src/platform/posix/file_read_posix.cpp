@@ -1,5 +1,7 @@
 #include "platform/file_read.h"
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,4 +59,12 @@ FileReadStatus readRegularFile(const char* path, std::size_t maxBytes, std::vect
     close(fd);
     if (status == FileReadStatus::notRegularFile || status == FileReadStatus::readFailed) bytes.clear();
     return status;
+}
+
+std::FILE* openFileForWriting(const char* path) { return std::fopen(path, "wb"); }
+
+bool makeOutputDirectory(const char* path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return std::filesystem::is_directory(path, error);
 }

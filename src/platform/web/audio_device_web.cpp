@@ -6,6 +6,7 @@
 
 #include "platform/effect_voices.h"
 #include "platform/music_ring.h"
+#include "platform/output_limiter.h"
 #include "platform/portable/ring_copy.h"
 #include "platform/web/web_audio.h"
 
@@ -23,6 +24,7 @@ std::uint64_t playedBytes = 0;
 constexpr int bytesPerFrame = 4;
 constexpr int maxPumpFrames = 65536;  // more than the longest queue
 std::int16_t block[maxPumpFrames * 2];
+OutputLimiter limiter;
 
 void copyRing(std::int16_t* out, int frames) {
     copyFromRing(ring, ringFrames, playedBytes / bytesPerFrame, out, frames);
@@ -88,6 +90,10 @@ EM_JS(void, createAudioContext, (), {
             a.received = m.received;
             a.nonSilent = m.nonSilent;
             a.underruns = m.underruns;
+            a.peak = m.peak;
+            a.fullScale = m.fullScale;
+            a.squares = m.squares;
+            a.samples = m.samples;
         };
         a.node.connect(ctx.destination);
         a.running = ctx.state === "running";
@@ -96,7 +102,11 @@ EM_JS(void, createAudioContext, (), {
     }).catch((e) => console.warn("kelvanto: no sound: " + e));
 });
 
+// The effects are summed and limited in pumpAudioOutput.
+int deviceHeadroomHundredths() { return 0; }
+
 bool openAudioDevice() {
+    if (!deviceOpen) resetOutputLimiter(limiter);
     deviceOpen = true;
     return true;
 }
@@ -135,6 +145,6 @@ void pumpAudioDevice() {
     // The music waits for the sound to start; the effects run on the clock.
     if (running && ring && ringFrames > 0) copyRing(block, frames);
     else std::memset(block, 0, sizeof(std::int16_t) * 2 * static_cast<std::size_t>(frames));
-    mixEffectVoices(block, frames);
+    mixEffectsAndLimit(limiter, block, frames);
     if (running) postAudioBlock(block, frames);
 }

@@ -5,3 +5,5 @@
 std::string settingsDirectory() { return "/settings"; }
 std::string stateDirectory() { return "/state"; }
 bool makeDirectories(const std::string&) { return true; }
+// The page offers its own file picker.
+std::string exampleModsDirectory() { return {}; }

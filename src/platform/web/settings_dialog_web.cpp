@@ -4,6 +4,8 @@
 // same stored record; there is no toolkit window to open.
 bool settingsDialogAvailable() { return false; }
 
-SettingsDialogResult showSettingsDialog(const char*, const SettingsWindowContent&, bool (*)(const std::string&)) {
+void requestSettingsDialogEnd() {}
+
+SettingsDialogResult showSettingsDialog(const char*, const SettingsWindowContent&, ReadArenaMod, SettingsSaver) {
     return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
 }

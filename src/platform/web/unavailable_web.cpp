@@ -2,9 +2,11 @@
 // place, and its line says why.
 #include <cstdint>
 
+#include "platform/clip_file.h"
 #include "platform/end_signals.h"
 #include "platform/events.h"
 #include "platform/process.h"
+#include "platform/sound_claim.h"
 #include "platform/window.h"
 
 void watchEndSignals(void (*)(), int) {}  // no signals reach a page: closing its tab ends it
@@ -12,7 +14,25 @@ void requestEventLoopEnd() {}             // no event loop runs: the animation f
 void prepareProcess() {}                  // no standard streams to set up: output goes to the console
 bool bareStartOpensSettings() { return false; }  // a page has no command line
 bool claimSaverInstance() { return true; }       // each tab is its own show
+bool claimSound() { return true; }               // each tab plays its own sound, as the browser mixes them
+bool soundClaimGranted() { return false; }
+bool soundDeviceAllowed() { return true; }
 void setSettingsDialogOwner(std::uint64_t) {}    // the settings panel is part of the page
 std::uint64_t settingsDialogOwner() { return 0; }
 int displayRefreshRate() { return 0; }  // the browser paces the frames itself
 bool foreignWindowExists(std::uint64_t) { return false; }  // the canvas is the only window
+
+// The page records its canvas with the browser's MediaRecorder instead.
+namespace {
+const char* noClipFiles = "--record is not available on the web page (its Record button makes the clip)";
+bool refuseClip(const char** error) {
+    if (error) *error = noClipFiles;
+    return false;
+}
+}  // namespace
+bool clipRecordingAvailable(const char** error) { return refuseClip(error); }
+bool openClipFile(const ClipRequest&, const char** error) { return refuseClip(error); }
+bool writeClipFrame(const std::uint32_t*, const char** error) { return refuseClip(error); }
+bool writeClipSound(const std::int16_t*, int, const char** error) { return refuseClip(error); }
+bool finishClipFile(const char** error) { return refuseClip(error); }
+void abandonClipFile() {}

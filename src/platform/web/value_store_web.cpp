@@ -41,3 +41,5 @@ int readStoredValue(const char* name, void* buffer, int capacity) {
 bool writeStoredValue(const char* name, const void* bytes, int length) {
     return length >= 0 && storeValue(name, static_cast<const unsigned char*>(bytes), length) != 0;
 }
+
+std::string storedValuePlace(const char* name) { return std::string("localStorage item kelvanto/") + name; }

@@ -86,4 +86,6 @@ void acquireContext() {}
 void swapWindow() {}
 
 std::uint64_t rootWindowId() { return 0; }
+
+bool canLookUpWindows() { return false; }
 void preferOffscreenWithoutDisplay() {}

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/music_ring.h"
+#include "platform/sound_claim.h"
 #include "platform/win32/pcm_format.h"
 
 namespace {
@@ -66,9 +67,17 @@ void unqueueLocked() {
 
 }  // namespace
 
+// DirectSound adds the effects to the music after us, without a limiter.
+// Their worst pile-ups with the music reach about +4 dBFS at full level
+// (eight ring-edge pieces knocked on one tick, scripts/bench-loudness.sh):
+// 6 dB lower, the sum stays below -0.3 dBFS, and the effects keep their
+// level against the music.
+int deviceHeadroomHundredths() { return 602; }
+
 bool openAudioDevice() {
     std::lock_guard<std::mutex> hold(deviceLock);
     if (device) return true;
+    if (!soundDeviceAllowed()) return false;  // another instance plays the user's soundtrack
     WAVEFORMATEX format = pcm16Format(2, audioOutputRate);
     if (waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
         device = nullptr;

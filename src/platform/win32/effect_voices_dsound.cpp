@@ -11,7 +11,9 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/audio_device.h"
 #include "platform/portable/software_voices.h"
+#include "platform/sound_claim.h"
 #include "platform/win32/pcm_format.h"
 #include "platform/win32/window_state.h"
 
@@ -45,12 +47,21 @@ constexpr DWORD bufferFlags =
 
 bool valid(int buffer) { return buffer >= 0 && buffer < maxEffectBuffers && buffers[buffer].buffer; }
 
+// What DirectSound is given for an attenuation: the device's headroom below
+// it, as the music ring has it (audio_device.h). The game side keeps seeing
+// the attenuation it set, with the same range and refusals.
+LONG deviceVolume(int attenuation) {
+    int lowered = attenuation - deviceHeadroomHundredths();
+    return lowered < DSBVOLUME_MIN ? DSBVOLUME_MIN : lowered;
+}
+
 template <typename T> void release(T*& object) {
     if (object) object->Release();
     object = nullptr;
 }
 
 bool openNative() {
+    if (!soundDeviceAllowed()) return false;  // another instance plays the user's soundtrack
     if (FAILED(DirectSoundCreate8(nullptr, &sound, nullptr))) {
         sound = nullptr;
         return false;
@@ -90,7 +101,7 @@ IDirectSoundBuffer* createStatic(const std::int16_t* pcm, int frames, int rate) 
         if (SUCCEEDED(buffer->Lock(0, 0, &first, &firstBytes, &second, &secondBytes, DSBLOCK_ENTIREBUFFER))) {
             std::memcpy(first, pcm, firstBytes < bytes ? firstBytes : bytes);
             buffer->Unlock(first, firstBytes, second, secondBytes);
-            if (firstBytes >= bytes) return buffer;
+            if (firstBytes >= bytes && SUCCEEDED(buffer->SetVolume(deviceVolume(0)))) return buffer;
         }
         buffer->Release();
     }
@@ -154,7 +165,7 @@ int duplicateEffectBuffer(int source) {
     NativeBuffer& s = buffers[source];
     // Not every DirectSound copies these to the duplicate.
     copy->SetFrequency(static_cast<DWORD>(s.frequency));
-    copy->SetVolume(s.attenuation);
+    copy->SetVolume(deviceVolume(s.attenuation));
     buffers[slot] = NativeBuffer{copy, s.clip, s.frequency, s.attenuation, 0};
     return slot;
 }
@@ -181,7 +192,7 @@ bool setEffectAttenuation(int buffer, int hundredthsOfDecibel) {
     if (mode == Mode::software) return softwareVoices::setEffectAttenuation(buffer, hundredthsOfDecibel);
     if (!valid(buffer) || hundredthsOfDecibel < minEffectAttenuation || hundredthsOfDecibel > maxEffectAttenuation)
         return false;
-    if (FAILED(buffers[buffer].buffer->SetVolume(hundredthsOfDecibel))) return false;
+    if (FAILED(buffers[buffer].buffer->SetVolume(deviceVolume(hundredthsOfDecibel)))) return false;
     buffers[buffer].attenuation = hundredthsOfDecibel;
     return true;
 }
@@ -221,6 +232,6 @@ int effectBufferCount() {
 }
 
 // DirectSound mixes the native buffers itself.
-void mixEffectVoices(std::int16_t* stereo, int frames) {
+void mixEffectVoices(float* stereo, int frames) {
     if (mode == Mode::software) softwareVoices::mixEffectVoices(stereo, frames);
 }

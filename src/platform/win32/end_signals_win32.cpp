@@ -28,3 +28,6 @@ void watchEndSignals(void (*onSignal)(), int graceMs) {
     watch.graceMs = graceMs;
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
+
+// A console event has already ended the process in its handler.
+void endByReceivedSignal() {}

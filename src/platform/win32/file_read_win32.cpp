@@ -2,18 +2,14 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
+
+#include "platform/win32/utf8.h"
 
 namespace {
 
-std::wstring widePath(const char* path) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
-    if (n <= 0) return std::wstring();
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path, -1, wide.data(), n);
-    wide.resize(static_cast<size_t>(n - 1));
-    return wide;
-}
+std::wstring widePath(const char* path) { return wideFromUtf8(path); }
 
 // Reads until the buffer is full or the file ends; false on an error.
 bool readFully(HANDLE file, unsigned char* buffer, std::size_t capacity, std::size_t& got) {
@@ -61,4 +57,13 @@ FileReadStatus readRegularFile(const char* path, std::size_t maxBytes, std::vect
     CloseHandle(file);
     if (status == FileReadStatus::notRegularFile || status == FileReadStatus::readFailed) bytes.clear();
     return status;
+}
+
+std::FILE* openFileForWriting(const char* path) { return _wfopen(widePath(path).c_str(), L"wb"); }
+
+bool makeOutputDirectory(const char* path) {
+    std::error_code error;
+    std::filesystem::path wide(widePath(path));
+    std::filesystem::create_directories(wide, error);
+    return std::filesystem::is_directory(wide, error);
 }

@@ -2,45 +2,63 @@
 
 #include <windows.h>
 
-#include <cstdlib>
+#include <string>
+
+#include "platform/win32/utf8.h"
 
 namespace {
 
-// Paths go to the C library's narrow file functions, which read the
-// system code page, so they are converted to that and not to UTF-8.
-std::string narrow(const wchar_t* wide) {
-    int n = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+std::string environment(const wchar_t* name) {
+    DWORD n = GetEnvironmentVariableW(name, nullptr, 0);
     if (n <= 1) return {};
-    std::string out(static_cast<size_t>(n - 1), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide, -1, out.data(), n, nullptr, nullptr);
-    return out;
+    std::wstring value(n, L'\0');
+    DWORD got = GetEnvironmentVariableW(name, value.data(), n);
+    if (got == 0 || got >= n) return {};
+    value.resize(got);
+    return utf8FromWide(value.c_str());
 }
 
+// No profile at all leaves no place of the user's own: nothing is written.
 std::string localAppData() {
-    wchar_t value[MAX_PATH];
-    DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", value, MAX_PATH);
-    if (n > 0 && n < MAX_PATH) return narrow(value);
-    n = GetEnvironmentVariableW(L"USERPROFILE", value, MAX_PATH);
-    if (n > 0 && n < MAX_PATH) return narrow(value) + "\\AppData\\Local";
-    n = GetTempPathW(MAX_PATH, value);
-    return n > 0 && n < MAX_PATH ? narrow(value) : std::string(".");
+    std::string value = environment(L"LOCALAPPDATA");
+    if (!value.empty()) return value;
+    value = environment(L"USERPROFILE");
+    return value.empty() ? value : value + "\\AppData\\Local";
+}
+
+bool isDirectory(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool makeWideDirectories(const std::wstring& path) {
+    if (path.empty()) return false;
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return isDirectory(path);
+    size_t cut = path.find_last_of(L"\\/");
+    if (cut != std::wstring::npos && cut > 0 && path[cut - 1] != L':') makeWideDirectories(path.substr(0, cut));
+    return CreateDirectoryW(path.c_str(), nullptr) || isDirectory(path);
 }
 
 }  // namespace
 
 // The settings themselves live in the registry; files of the user's own
 // (the diagnostic log) go beside the local application data.
-std::string settingsDirectory() { return localAppData() + "\\Kelvanto"; }
+std::string settingsDirectory() {
+    std::string base = localAppData();
+    return base.empty() ? base : base + "\\Kelvanto";
+}
 
-std::string stateDirectory() { return localAppData() + "\\Kelvanto"; }
+std::string stateDirectory() { return settingsDirectory(); }
 
-bool makeDirectories(const std::string& path) {
-    if (path.empty()) return false;
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+bool makeDirectories(const std::string& path) { return makeWideDirectories(wideFromUtf8(path)); }
+
+std::string exampleModsDirectory() {
+    wchar_t program[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return {};
+    std::string path = utf8FromWide(program);
     size_t cut = path.find_last_of("\\/");
-    if (cut != std::string::npos && cut > 0 && path[cut - 1] != ':') makeDirectories(path.substr(0, cut));
-    if (CreateDirectoryA(path.c_str(), nullptr)) return true;
-    attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (cut == std::string::npos) return {};
+    std::string mods = path.substr(0, cut) + "\\mods";
+    return isDirectory(wideFromUtf8(mods)) ? mods : std::string();
 }

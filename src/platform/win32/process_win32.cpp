@@ -4,7 +4,11 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <shellapi.h>
+
 #include <cstdio>
+
+#include "platform/win32/utf8.h"
 
 namespace {
 
@@ -19,6 +23,17 @@ void prepareProcess() {
     _setmode(_fileno(stderr), _O_BINARY);
     // Sizes are device pixels, not pixels scaled for a high-DPI desktop.
     SetProcessDPIAware();
+}
+
+// The narrow argv is in the ANSI code page, which cannot spell every path.
+std::vector<std::string> programArguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide) return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) arguments.push_back(utf8FromWide(wide[i]));
+    LocalFree(wide);
+    return arguments;
 }
 
 bool bareStartOpensSettings() { return true; }

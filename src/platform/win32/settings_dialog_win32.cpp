@@ -7,10 +7,13 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <atomic>
 #include <cwchar>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/win32/utf8.h"
 #include "platform/win32/window_state.h"
 #include "platform/settings_dialog_layout.h"
 
@@ -26,14 +29,17 @@ const COLORREF backgroundColour = RGB(0xC0, 0xC0, 0xD0);
 
 struct Dialog {
     HWND window = nullptr;
-    HWND resolutionList = nullptr, detailList = nullptr, soundList = nullptr, arenaLabel = nullptr;
+    HWND resolutionList = nullptr, detailList = nullptr, soundList = nullptr, arenaLabel = nullptr, status = nullptr;
     HBRUSH background = nullptr;
-    bool (*readMod)(const std::string&) = nullptr;
+    ReadArenaMod readMod = nullptr;
+    SettingsSaver save = nullptr;
+    std::string arenaMod;  // the mod in use when the window opened
     SettingsDialogResult result{SettingsDialogOutcome::Closed, -1, -1, -1, false, {}};
     bool finished = false;
 };
 
 Dialog* active = nullptr;  // the one window open; its procedure has no other way in
+std::atomic<HWND> openSettingsWindow{nullptr};  // for an end request from another thread
 
 std::wstring widen(const std::string& text) {
     std::vector<wchar_t> wide(text.size() + 1);
@@ -41,24 +47,6 @@ std::wstring widen(const std::string& text) {
     return wide.data();
 }
 
-// The core opens files with the C library's narrow functions, which read
-// the system code page. A name that page cannot spell is handed over in
-// its short form, which it can.
-std::string narrowPath(const wchar_t* path) {
-    BOOL lossy = FALSE;
-    int n = WideCharToMultiByte(CP_ACP, 0, path, -1, nullptr, 0, nullptr, &lossy);
-    std::wstring chosen = path;
-    if (lossy) {
-        wchar_t shortPath[MAX_PATH];
-        DWORD got = GetShortPathNameW(path, shortPath, MAX_PATH);
-        if (got > 0 && got < MAX_PATH) chosen = shortPath;
-        n = WideCharToMultiByte(CP_ACP, 0, chosen.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    }
-    if (n <= 1) return {};
-    std::string out(static_cast<size_t>(n - 1), '\0');
-    WideCharToMultiByte(CP_ACP, 0, chosen.c_str(), -1, out.data(), n, nullptr, nullptr);
-    return out;
-}
 
 HWND makeChild(Dialog& d, const wchar_t* cls, const wchar_t* text, DWORD style, Rect r, int id) {
     HWND child = CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.x, r.y, r.width, r.height, d.window,
@@ -81,20 +69,55 @@ int selectedRow(HWND list) {
     return row == LB_ERR ? -1 : static_cast<int>(row);
 }
 
-void finish(Dialog& d, SettingsDialogOutcome outcome) {
-    if (d.finished) return;
-    d.result.outcome = outcome;
+void readRows(Dialog& d) {
     d.result.resolutionRow = selectedRow(d.resolutionList);
     d.result.detailRow = selectedRow(d.detailList);
     d.result.soundRow = selectedRow(d.soundList);
+}
+
+void finish(Dialog& d, SettingsDialogOutcome outcome) {
+    if (d.finished) return;
+    d.result.outcome = outcome;
+    readRows(d);
     d.finished = true;
+}
+
+// The window closes with a save only once the choice is stored; otherwise
+// it says why and stays open for another try or a cancel.
+void trySave(Dialog& d) {
+    if (d.finished) return;
+    readRows(d);
+    std::string failure = d.save ? d.save(d.result) : std::string();
+    if (failure.empty()) {
+        finish(d, SettingsDialogOutcome::Saved);
+        return;
+    }
+    SetWindowTextW(d.status, widen(failure).c_str());
+}
+
+bool isFolder(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The folder of the mod in use, else the installed examples, else here.
+std::wstring chooserFolder(const Dialog& d) {
+    size_t cut = d.arenaMod.find_last_of("\\/");
+    if (cut != std::string::npos) {
+        std::wstring folder = wideFromUtf8(d.arenaMod.substr(0, cut));
+        if (!folder.empty() && isFolder(folder)) return folder;
+    }
+    std::string examples = exampleModsDirectory();
+    if (!examples.empty()) return wideFromUtf8(examples);
+    wchar_t directory[MAX_PATH];
+    DWORD n = GetCurrentDirectoryW(MAX_PATH, directory);
+    return n > 0 && n < MAX_PATH ? directory : L".";
 }
 
 void chooseMod(Dialog& d) {
     wchar_t file[MAX_PATH] = {};
-    wchar_t directory[MAX_PATH];
-    DWORD n = GetCurrentDirectoryW(MAX_PATH, directory);
-    if (n > 0 && n + 6 < MAX_PATH) std::swprintf(file, MAX_PATH, L"%ls\\*.kvd", directory);
+    std::wstring folder = chooserFolder(d);
+    if (folder.size() + 7 < MAX_PATH) std::swprintf(file, MAX_PATH, L"%ls\\*.kvd", folder.c_str());
     OPENFILENAMEW open = {};
     open.lStructSize = sizeof open;
     open.hwndOwner = d.window;
@@ -110,26 +133,28 @@ void chooseMod(Dialog& d) {
     // the chooser must not move it under the rest of the process.
     open.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetOpenFileNameW(&open)) return;
-    std::string path = narrowPath(file);
-    if (path.empty() || !d.readMod || !d.readMod(path)) {
-        std::wstring text = widen(unreadableModText) + L"\n" + std::wstring(file);
-        MessageBoxW(d.window, text.c_str(), L"Kelvanto Dreams", MB_OK | MB_ICONERROR);
+    std::string path = utf8FromWide(file);
+    std::string problem;
+    if (path.empty() || !d.readMod || !d.readMod(path, &problem)) {
+        std::wstring text = problem.empty() ? widen(unreadableModText) + L"\n" + std::wstring(file)
+                                            : widen(problem) + L"\n\nThe arena is unchanged.";
+        MessageBoxW(d.window, text.c_str(), L"Error in MOD file", MB_OK | MB_ICONERROR);
         return;
     }
     d.result.arenaChanged = true;
     d.result.arenaMod = path;
-    finish(d, SettingsDialogOutcome::Saved);
+    trySave(d);
 }
 
 void command(Dialog& d, int id) {
     switch (id) {
-    case saveId: finish(d, SettingsDialogOutcome::Saved); break;
+    case saveId: trySave(d); break;
     case cancelId: finish(d, SettingsDialogOutcome::Cancelled); break;
     case modId: chooseMod(d); break;
     case defaultRingId:
         d.result.arenaChanged = true;
         d.result.arenaMod.clear();
-        finish(d, SettingsDialogOutcome::Saved);
+        trySave(d);
         break;
     default: break;
     }
@@ -162,8 +187,9 @@ LRESULT CALLBACK settingsProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_CTLCOLORSTATIC:
         // The arena line sits on the window's own colour; the read-only
         // heading keeps the look of an edit field.
-        if (reinterpret_cast<HWND>(lParam) == d->arenaLabel) {
+        if (reinterpret_cast<HWND>(lParam) == d->arenaLabel || reinterpret_cast<HWND>(lParam) == d->status) {
             SetBkColor(reinterpret_cast<HDC>(wParam), backgroundColour);
+            if (reinterpret_cast<HWND>(lParam) == d->status) SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0xA0, 0, 0));
             return reinterpret_cast<LRESULT>(d->background);
         }
         break;
@@ -209,6 +235,7 @@ void fill(Dialog& d, const SettingsWindowContent& content) {
                              arenaLabelRect, 0);
     makeChild(d, L"BUTTON", widen(modButtonText).c_str(), WS_TABSTOP | BS_PUSHBUTTON, modButtonRect, modId);
     makeChild(d, L"BUTTON", widen(defaultRingText).c_str(), WS_TABSTOP | BS_PUSHBUTTON, defaultRingRect, defaultRingId);
+    d.status = makeChild(d, L"STATIC", L"", SS_LEFT, statusRect, 0);
 }
 
 // The cursor is hidden until the mouse moves, as the saver hides it.
@@ -253,14 +280,21 @@ void runLoop(Dialog& d) {
 
 bool settingsDialogAvailable() { return true; }
 
-SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content,
-                                        bool (*readMod)(const std::string& path)) {
+void requestSettingsDialogEnd() {
+    HWND window = openSettingsWindow.load();
+    if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
+SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod,
+                                        SettingsSaver save) {
     const SettingsDialogResult unavailable{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
     static HBRUSH background = CreateSolidBrush(backgroundColour);
     if (!registerClass(background)) return unavailable;
     Dialog d;
     d.background = background;
     d.readMod = readMod;
+    d.save = save;
+    d.arenaMod = content.arenaMod;
     active = &d;
     HWND owner = reinterpret_cast<HWND>(static_cast<UINT_PTR>(settingsDialogOwner()));
     if (!createWindow(d, title, owner)) {
@@ -273,7 +307,9 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
     ShowWindow(d.window, SW_SHOWNORMAL);
     UpdateWindow(d.window);
     SetFocus(d.resolutionList);
+    openSettingsWindow.store(d.window);
     runLoop(d);
+    openSettingsWindow.store(nullptr);
     // The owner comes back before this window goes, so it gets the focus.
     if (owner) EnableWindow(owner, TRUE);
     if (d.window) DestroyWindow(d.window);

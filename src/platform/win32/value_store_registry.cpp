@@ -19,25 +19,25 @@ std::wstring& keyPath() {
 // other value is raw bytes.
 bool isTextValue(const char* name) { return std::strcmp(name, "modfile") == 0; }
 
-// Text values hold paths for the C library's narrow file functions, which
-// read the system code page; the registry keeps them as UTF-16.
+// Text values hold paths, which the program keeps in UTF-8; the registry
+// keeps them as UTF-16. Bytes that are no UTF-8 are refused, not guessed.
 bool widen(const std::string& text, std::wstring* out) {
     out->clear();
     if (text.empty()) return true;
-    int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0);
     if (n <= 0) return false;
     out->resize(static_cast<size_t>(n));
-    return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), out->data(),
+    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), out->data(),
                                n) == n;
 }
 
 bool narrow(const std::wstring& text, std::string* out) {
     out->clear();
     if (text.empty()) return true;
-    int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     if (n <= 0) return false;
     out->resize(static_cast<size_t>(n));
-    return WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out->data(), n, nullptr,
+    return WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out->data(), n, nullptr,
                                nullptr) == n;
 }
 
@@ -98,6 +98,12 @@ bool writeText(HKEY key, const std::wstring& name, const void* bytes, int length
 void setStoredValueKey(const std::wstring& subkey) { keyPath() = subkey; }
 
 const std::wstring& storedValueKey() { return keyPath(); }
+
+std::string storedValuePlace(const char* name) {
+    std::string key;
+    for (wchar_t c : keyPath()) key += c < 0x80 ? static_cast<char>(c) : '?';
+    return "HKEY_CURRENT_USER\\" + key + "\\" + name;
+}
 
 int readStoredValue(const char* name, void* buffer, int capacity) {
     OpenKey open;

@@ -186,6 +186,9 @@ int displayRefreshRate() {
     return mode.dmDisplayFrequency > 1 ? static_cast<int>(mode.dmDisplayFrequency) : 0;
 }
 
+// There is always a desktop to look windows up on.
+bool canLookUpWindows() { return true; }
+
 bool foreignWindowExists(std::uint64_t window) {
     return IsWindow(reinterpret_cast<HWND>(static_cast<uintptr_t>(window))) != FALSE;
 }

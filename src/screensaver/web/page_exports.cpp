@@ -14,8 +14,8 @@
 #include "screensaver/simulation_run.h"
 #include "screensaver/web/page_mod.h"
 #include "screensaver/web/page_show.h"
+#include "settings/detail_levels.h"
 #include "settings/settings.h"
-#include "shell/bout_step.h"
 #include "shell/fpu.h"
 #include "shell/game_state.h"
 
@@ -66,8 +66,6 @@ extern "C" {
 // The --simulate lines for `ticks` ticks from `seed`, as one string the page
 // frees. The show's world is reused, so the show starts a new bout after.
 EMSCRIPTEN_KEEPALIVE char* kvSimulate(unsigned seed, double ticks) {
-    bool sound = appliedSettings.soundEnabled;
-    EffectSink sounds = boutSounds;
     char* text = nullptr;
     std::size_t size = 0;
     FILE* out = open_memstream(&text, &size);
@@ -77,8 +75,6 @@ EMSCRIPTEN_KEEPALIVE char* kvSimulate(unsigned seed, double ticks) {
     if (ticks > maxSimulateTicks) ticks = maxSimulateTicks;
     runSimulation(out, seed, static_cast<long long>(ticks));
     std::fclose(out);
-    appliedSettings.soundEnabled = sound;
-    boutSounds = sounds;
     loadFpuControlWord();
     restartPageShowBout();
     return text;
@@ -123,10 +119,14 @@ EMSCRIPTEN_KEEPALIVE char* kvArenaInUse() {
 // Back to the built-in ring from the next visit on.
 EMSCRIPTEN_KEEPALIVE int kvForgetMod() { return forgetPageMod() ? 1 : 0; }
 
-// The stored choices the settings panel starts from: detail * 2 + sound.
+// Frames the show has drawn so far.
+EMSCRIPTEN_KEEPALIVE int kvDrawnFrames() { return pageShowDrawnFrames(); }
+
+// The stored choices the settings panel starts from: detail * 2 + sound. A
+// stored detail outside the table shows as the level the saver draws it at.
 EMSCRIPTEN_KEEPALIVE int kvStoredChoices() {
     loadStoredRecord();
-    int detail = editedSettings.detail >= 0 && editedSettings.detail <= 3 ? editedSettings.detail : 2;
+    int detail = clampDetailLevel(editedSettings.detail);
     return detail * 2 + (editedSettings.soundOn != 0 ? 1 : 0);
 }
 
@@ -136,9 +136,14 @@ EMSCRIPTEN_KEEPALIVE int kvRunChoices() {
     return appliedSettings.record.detail * 2 + (appliedSettings.soundEnabled ? 1 : 0);
 }
 
+// The page's label of detail level `level`, or "" past the last one.
+EMSCRIPTEN_KEEPALIVE const char* kvDetailLabel(int level) {
+    return level >= 0 && level < detailLevelCount ? detailLevels[level].pageLabel : "";
+}
+
 // Stores the panel's choices; the display mode is always the window's size.
 EMSCRIPTEN_KEEPALIVE int kvStoreChoices(int detail, int sound) {
-    if (detail < 0 || detail > 3 || sound < 0 || sound > 1) return 0;
+    if (detail < 0 || detail > highestDetailLevel || sound < 0 || sound > 1) return 0;
     loadStoredRecord();
     Settings record = editedSettings;
     record.width = record.height = record.bitsPerPixel = record.refreshRate = 0;

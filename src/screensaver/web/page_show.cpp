@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <string>
+
 #include "audio/mixer.h"
 #include "platform/audio_device.h"
 #include "platform/clock.h"
@@ -12,8 +14,9 @@
 #include "render/render_frame.h"
 #include "screensaver/host_frame.h"
 #include "screensaver/web/page_options.h"
-#include "settings/settings.h"
+#include "settings/run_settings.h"
 #include "shell/bout.h"
+#include "shell/bout_frame.h"
 #include "shell/frame_clock.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
@@ -27,8 +30,13 @@ namespace {
 // Texture programs run until this much of a frame is used (at least one
 // program a frame), so the progress bar moves and the page stays alive.
 constexpr double generationBudgetMs = 30.0;
+// A still's ticks likewise, so the browser gets its frame back well within
+// 100 ms however far the still lies.
+constexpr double stillBudgetMs = 50.0;
 
-enum class Stage { Generating, Running, Held };
+// Generating the textures, simulating up to a still, showing the still, or
+// the running show.
+enum class Stage { Generating, Simulating, Held, Running };
 
 struct PageShow {
     Stage stage = Stage::Generating;
@@ -40,6 +48,9 @@ struct PageShow {
     TickSteps steps;   // liveTickSteps, drawing no more often than ?fps= allows
     FramePacer pacer;
     int stillTick = 0;
+    int stillDone = 0;  // ticks simulated toward the still
+    bool started = false;  // the page has been told the show started
+    int drawnFrames = 0;
 };
 
 PageShow show;
@@ -52,6 +63,10 @@ EM_JS(void, reportShowStarted, (), {
     if (Module.onShowStarted) Module.onShowStarted();
 });
 
+EM_JS(void, reportNotice, (const char* text), {
+    if (Module.onMessageBox) Module.onMessageBox(UTF8ToString(text));
+});
+
 EM_JS(void, reportFailure, (const char* text), {
     const message = UTF8ToString(text);
     if (Module.onFailure) Module.onFailure(message);
@@ -62,7 +77,9 @@ std::int64_t pageTick(void*) { return currentTick(); }
 // A rendered tick whose frame is left out is still a rendered tick for the
 // game; the canvas keeps showing the last frame drawn.
 void pageRenderFrame() {
-    if (takeFrame(show.pacer, millisecondClock())) renderFrame();
+    if (!takeFrame(show.pacer, show.loop.lastTick)) return;
+    renderFrame();
+    ++show.drawnFrames;
 }
 void pageRunFrame(void*, bool render) {
     runFrameWith(show.steps, render);
@@ -88,34 +105,64 @@ bool generateSomeTextures() {
     return true;
 }
 
+void tellStarted() {
+    if (show.started) return;
+    show.started = true;
+    reportShowStarted();
+}
+
 // As --screenshot does: every tick simulated, only the last one rendered,
-// whatever the page's frame rate.
+// whatever the page's frame rate; spread over animation frames, with the
+// progress shown.
 void holdStill(int ticks) {
     show.stillTick = ticks;
-    for (int tick = 1; tick <= ticks; ++tick) runFrame(tick == ticks);
-    if (ticks == 0) renderFrame();
+    show.stillDone = 0;
+    show.stage = Stage::Simulating;
+}
+
+void simulateTowardStill() {
+    double start = emscripten_get_now();
+    while (show.stillDone < show.stillTick && emscripten_get_now() - start < stillBudgetMs) {
+        show.stillDone += 1;
+        runFrame(show.stillDone == show.stillTick);
+    }
+    if (show.stillDone < show.stillTick) {
+        if (!show.started) reportProgress(show.stillDone, show.stillTick);
+        return;
+    }
+    if (show.stillTick == 0) renderFrame();
     show.stage = Stage::Held;
+    tellStarted();
 }
 
 bool startShow() {
     destroyTextureGenerator(show.generator);
     show.generator = nullptr;
     generatedTextureImages = show.images;  // the start-up takes these instead of generating them again
+    show.images = nullptr;                 // and releases them once they are textures
     PageOptions page = readPageOptions();
-    StartupOptions startup;
+    RunOverrides overrides;
+    overrides.detail = page.detail;
+    // The display mode is the window's size.
+    windowSize(&overrides.width, &overrides.height);
+    overrides.sound = page.sound;
+    loadSettingsForRun(overrides);
+    StartupOptions startup = appliedStartupOptions();
     startup.seedGiven = page.seedGiven;
     startup.seedClock = page.seed;
-    startup.detail = page.detail;
-    // The display mode is the window's size.
-    windowSize(&startup.width, &startup.height);
-    startup.sound = page.sound;
     StartupResult started = runStartup(startup);
     if (started != StartupResult::Ok) {
         reportFailure(startupFailureText(started));
         return false;
     }
+    if (page.stillRefused) {
+        std::string text = "A still must be a tick of one bout, from 0 to " + std::to_string(boutTickLimit) +
+                           ": the show runs instead.";
+        reportNotice(text.c_str());
+    }
     if (page.still >= 0) {
         holdStill(page.still);
+        return true;
     } else {
         show.steps = liveTickSteps;
         show.steps.renderFrame = pageRenderFrame;
@@ -124,7 +171,7 @@ bool startShow() {
         beginFrameLoop(show.loop, pageHooks);
         show.stage = Stage::Running;
     }
-    reportShowStarted();
+    tellStarted();
     return true;
 }
 
@@ -134,9 +181,7 @@ void followWindowSize() {
     int width = 0, height = 0;
     windowSize(&width, &height);
     if (width <= 0 || height <= 0 || (width == deviceWidth && height == deviceHeight)) return;
-    appliedSettings.width = width;
-    appliedSettings.height = height;
-    if (!createDevice()) return;
+    if (!createDevice(width, height)) return;
     setProjection();
     if (show.stage == Stage::Held) renderFrame();
 }
@@ -158,7 +203,8 @@ EM_BOOL onAnimationFrame(double, void*) {
     }
     followWindowSize();
     // A still is shown again every frame: a resized canvas starts empty.
-    if (show.stage == Stage::Held) presentFrame();
+    if (show.stage == Stage::Simulating) simulateTowardStill();
+    else if (show.stage == Stage::Held) presentFrame();
     else runDueTicks();
     pumpAudioDevice();
     renderPlayedChunks();
@@ -181,11 +227,13 @@ bool startPageShow() {
 
 bool pageShowRunning() { return show.stage == Stage::Running; }
 
+int pageShowDrawnFrames() { return show.drawnFrames; }
+
 void restartPageShowBout() {
     if (show.stage == Stage::Generating) return;
     resetBoutClock();
     startNextBout();
     // A still is the same tick of the new bout.
-    if (show.stage == Stage::Held) holdStill(show.stillTick);
+    if (show.stage == Stage::Held || show.stage == Stage::Simulating) holdStill(show.stillTick);
     else beginFrameLoop(show.loop, pageHooks);
 }

@@ -3,11 +3,13 @@
 # running in parallel never race for one the way `xvfb-run -a` can.
 # -noreset: without it the server resets whenever its last client leaves,
 # and a client connecting during the reset fails.
+#   start_xvfb [SIZE] [MORE XVFB ARGUMENTS, e.g. -screen 1 640x360x24]
 start_xvfb() {
   local size=${1:-1280x720x24}
+  shift || true
   local fd_file
   fd_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3> "$fd_file" > /dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$size" "$@" -nolisten tcp -noreset 3> "$fd_file" > /dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 200); do
     [ -s "$fd_file" ] && break

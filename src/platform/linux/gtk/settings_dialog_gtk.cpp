@@ -4,6 +4,7 @@
 #include "platform/linux/gtk/settings_dialog_module.h"
 
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 #include <gtk/gtk.h>
@@ -20,7 +21,8 @@ const char* const css =
     "window.kelvanto-settings button { min-height: 0; min-width: 0; padding: 0 4px; }"
     "window.kelvanto-settings entry { min-height: 0; padding: 0 4px; }"
     "window.kelvanto-settings treeview { background-color: #FFFFFF; }"
-    "window.kelvanto-settings treeview:selected { background-color: #000080; color: #FFFFFF; }";
+    "window.kelvanto-settings treeview:selected { background-color: #000080; color: #FFFFFF; }"
+    "window.kelvanto-settings #status { color: #A00000; }";
 
 struct Dialog {
     GtkWidget* window = nullptr;
@@ -29,7 +31,11 @@ struct Dialog {
     GtkWidget* soundList = nullptr;
     GtkWidget* arenaLabel = nullptr;
     GtkWidget* saveButton = nullptr;
-    bool (*readMod)(const std::string&) = nullptr;
+    GtkWidget* status = nullptr;
+    ReadArenaMod readMod = nullptr;
+    SettingsSaver save = nullptr;
+    std::string arenaMod;      // the mod in use when the window opened
+    std::string exampleMods;   // the installed example mods' folder, if any
     SettingsDialogResult result{SettingsDialogOutcome::Closed, -1, -1, -1, false, {}};
     bool finished = false;
     bool cursorHidden = false;
@@ -83,16 +89,32 @@ int selectedRow(GtkWidget* view) {
     return row;
 }
 
-void finish(Dialog& d, SettingsDialogOutcome outcome) {
-    d.result.outcome = outcome;
+void readRows(Dialog& d) {
     d.result.resolutionRow = selectedRow(d.resolutionList);
     d.result.detailRow = selectedRow(d.detailList);
     d.result.soundRow = selectedRow(d.soundList);
+}
+
+void finish(Dialog& d, SettingsDialogOutcome outcome) {
+    d.result.outcome = outcome;
+    readRows(d);
     d.finished = true;
     gtk_main_quit();
 }
 
-void onSave(GtkButton*, gpointer data) { finish(*static_cast<Dialog*>(data), SettingsDialogOutcome::Saved); }
+// The window closes with a save only once the choice is stored; otherwise
+// it says why and stays open for another try or a cancel.
+void trySave(Dialog& d) {
+    readRows(d);
+    std::string failure = d.save ? d.save(d.result) : std::string();
+    if (failure.empty()) {
+        finish(d, SettingsDialogOutcome::Saved);
+        return;
+    }
+    gtk_label_set_text(GTK_LABEL(d.status), failure.c_str());
+}
+
+void onSave(GtkButton*, gpointer data) { trySave(*static_cast<Dialog*>(data)); }
 
 void onCancel(GtkButton*, gpointer data) { finish(*static_cast<Dialog*>(data), SettingsDialogOutcome::Cancelled); }
 
@@ -134,9 +156,44 @@ GtkWidget* makeCaption(GtkWidget* fixed, Rect r, const char* text, GtkWidget* li
     return caption;
 }
 
+Dialog* openDialog = nullptr;       // for an end request from another thread
+GtkWidget* nestedDialog = nullptr;  // a chooser or box running over it
+
+// gtk_dialog_run, leaving at once when the run is asked to end.
+gint runNested(GtkWidget* dialog) {
+    nestedDialog = dialog;
+    gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+    nestedDialog = nullptr;
+    return response;
+}
+
 std::string currentDirectory() {
     char buffer[4096];
     return getcwd(buffer, sizeof buffer) ? buffer : ".";
+}
+
+// The folder of the mod in use, else the installed examples, else here.
+std::string chooserFolder(const Dialog& d) {
+    if (!d.arenaMod.empty()) {
+        gchar* folder = g_path_get_dirname(d.arenaMod.c_str());
+        std::string result = g_file_test(folder, G_FILE_TEST_IS_DIR) ? folder : "";
+        g_free(folder);
+        if (!result.empty()) return result;
+    }
+    return d.exampleMods.empty() ? currentDirectory() : d.exampleMods;
+}
+
+void showModProblem(Dialog& d, const std::string& problem) {
+    GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(d.window), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK,
+                                            "Error in MOD file");
+    gtk_window_set_title(GTK_WINDOW(box), "Error in MOD file");
+    // Monospace, so that the caret stands under the column it points at.
+    gchar* escaped = g_markup_escape_text(problem.c_str(), -1);
+    std::string markup = std::string("<tt>") + escaped + "</tt>\n\nThe arena is unchanged.";
+    g_free(escaped);
+    gtk_message_dialog_format_secondary_markup(GTK_MESSAGE_DIALOG(box), "%s", markup.c_str());
+    runNested(box);
+    gtk_widget_destroy(box);
 }
 
 void onChooseMod(GtkButton*, gpointer data) {
@@ -144,7 +201,7 @@ void onChooseMod(GtkButton*, gpointer data) {
     GtkWidget* chooser = gtk_file_chooser_dialog_new(modChooserTitle, GTK_WINDOW(d.window),
                                                      GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
                                                      "_Open", GTK_RESPONSE_ACCEPT, nullptr);
-    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), currentDirectory().c_str());
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), chooserFolder(d).c_str());
     GtkFileFilter* mods = gtk_file_filter_new();
     gtk_file_filter_set_name(mods, modFilterName);
     gtk_file_filter_add_pattern(mods, modFilterPattern);
@@ -154,32 +211,32 @@ void onChooseMod(GtkButton*, gpointer data) {
     gtk_file_filter_add_pattern(all, "*");
     gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), all);
     std::string path;
-    if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+    if (runNested(chooser) == GTK_RESPONSE_ACCEPT && !d.finished) {
         char* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
         if (name) path = name;
         g_free(name);
     }
     gtk_widget_destroy(chooser);
-    // An open chooser only offers existing files; a file that vanished since
-    // or cannot be read leaves the window as it was.
-    if (path.empty()) return;
-    if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR) || !d.readMod || !d.readMod(path)) {
-        GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(d.window), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                                GTK_BUTTONS_OK, "%s\n%s", unreadableModText, path.c_str());
-        gtk_dialog_run(GTK_DIALOG(box));
-        gtk_widget_destroy(box);
+    // An open chooser only offers existing files; a file that vanished
+    // since, cannot be read or does not build leaves the window as it was.
+    if (path.empty() || d.finished) return;
+    std::string problem;
+    bool readable = g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR);
+    if (!readable) problem = std::string(unreadableModText) + "\n" + path;
+    if (!readable || !d.readMod || !d.readMod(path, &problem)) {
+        showModProblem(d, problem);
         return;
     }
     d.result.arenaChanged = true;
     d.result.arenaMod = path;
-    finish(d, SettingsDialogOutcome::Saved);
+    trySave(d);
 }
 
 void onDefaultRing(GtkButton*, gpointer data) {
     Dialog& d = *static_cast<Dialog*>(data);
     d.result.arenaChanged = true;
     d.result.arenaMod.clear();
-    finish(d, SettingsDialogOutcome::Saved);
+    trySave(d);
 }
 
 // The cursor is hidden until the mouse first moves over the window.
@@ -218,8 +275,8 @@ bool dialogAvailable() {
     return ready;
 }
 
-SettingsDialogResult showDialog(const char* title, const SettingsWindowContent& content,
-                                bool (*readMod)(const std::string& path)) {
+SettingsDialogResult showDialog(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod,
+                                SettingsSaver save) {
     if (!dialogAvailable()) {
         std::fprintf(stderr, "kelvanto: the settings window needs a display (is DISPLAY set?)\n");
         return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
@@ -232,6 +289,9 @@ SettingsDialogResult showDialog(const char* title, const SettingsWindowContent& 
 
     Dialog d;
     d.readMod = readMod;
+    d.save = save;
+    d.arenaMod = content.arenaMod;
+    d.exampleMods = content.exampleMods;
     d.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_style_context_add_class(gtk_widget_get_style_context(d.window), "kelvanto-settings");
     gtk_window_set_title(GTK_WINDOW(d.window), title);
@@ -273,6 +333,14 @@ SettingsDialogResult showDialog(const char* title, const SettingsWindowContent& 
     place(fixed, d.arenaLabel, arenaLabelRect);
     GtkWidget* mod = makeButton(fixed, modButtonRect, modButtonText, "mod", G_CALLBACK(onChooseMod), d);
     GtkWidget* ring = makeButton(fixed, defaultRingRect, defaultRingText, "default-ring", G_CALLBACK(onDefaultRing), d);
+    d.status = gtk_label_new("");
+    gtk_widget_set_name(d.status, "status");
+    gtk_label_set_xalign(GTK_LABEL(d.status), 0.0f);
+    gtk_label_set_yalign(GTK_LABEL(d.status), 0.0f);
+    gtk_label_set_line_wrap(GTK_LABEL(d.status), TRUE);
+    gtk_label_set_line_wrap_mode(GTK_LABEL(d.status), PANGO_WRAP_WORD_CHAR);
+    gtk_label_set_max_width_chars(GTK_LABEL(d.status), 1);  // wrap at the width it is given
+    place(fixed, d.status, statusRect);
 
     // Tab goes down the left column, then to the list on the right, then
     // along the buttons at the bottom. The lists sit in scrolled windows,
@@ -289,13 +357,28 @@ SettingsDialogResult showDialog(const char* title, const SettingsWindowContent& 
 
     gtk_widget_show_all(d.window);
     gtk_widget_grab_focus(d.detailList);
+    g_atomic_pointer_set(&openDialog, &d);
     gtk_main();
+    g_atomic_pointer_set(&openDialog, nullptr);
     gtk_widget_destroy(d.window);
     while (gtk_events_pending()) gtk_main_iteration();
     return d.result;
 }
 
-const SettingsDialogModule module{dialogAvailable, showDialog};
+// On the toolkit's thread: a chooser or box over the window is answered
+// too, so the window's own loop ends at once.
+gboolean endOpenDialog(gpointer) {
+    Dialog* d = static_cast<Dialog*>(g_atomic_pointer_get(&openDialog));
+    if (!d) return G_SOURCE_REMOVE;
+    if (!d->finished) finish(*d, SettingsDialogOutcome::Closed);
+    if (nestedDialog) gtk_dialog_response(GTK_DIALOG(nestedDialog), GTK_RESPONSE_DELETE_EVENT);
+    return G_SOURCE_REMOVE;
+}
+
+// Safe from any thread: the default main context runs it.
+void requestEnd() { g_idle_add(endOpenDialog, nullptr); }
+
+const SettingsDialogModule module{dialogAvailable, showDialog, requestEnd};
 
 }  // namespace
 

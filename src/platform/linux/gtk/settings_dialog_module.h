@@ -1,5 +1,5 @@
 #pragma once
-// What the settings-window module hands the saver: the two calls of
+// What the settings-window module hands the saver: the calls of
 // platform/settings_dialog.h. Module and saver are built together, so the
 // C++ types cross the boundary unchanged; only the one entry point has C
 // linkage, for dlsym. No exception crosses it.
@@ -7,8 +7,9 @@
 
 struct SettingsDialogModule {
     bool (*available)();
-    SettingsDialogResult (*show)(const char* title, const SettingsWindowContent& content,
-                                 bool (*readMod)(const std::string& path));
+    SettingsDialogResult (*show)(const char* title, const SettingsWindowContent& content, ReadArenaMod readMod,
+                                 SettingsSaver save);
+    void (*requestEnd)();  // from any thread
 };
 
 // The module's file name, and its one exported entry point.
