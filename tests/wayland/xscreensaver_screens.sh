@@ -23,8 +23,14 @@ for _ in $(seq 200); do [ -s "$fd_file" ] && break; sleep 0.05; done
 [ -s "$fd_file" ] || fail "Xvfb did not start"
 display=":$(head -n 1 "$fd_file")"
 
-programs=$(grep -m 1 -E '^[[:space:]]+GL:[[:space:]]+kelvanto' "$source_dir/README.md") ||
-  fail "no 'GL: kelvanto ...' programs line in the README"
+programs=$(grep -m 1 -E '^[[:space:]]+GL:[[:space:]]+"Kelvanto Dreams"[[:space:]]+kelvanto' "$source_dir/README.md") ||
+  fail "no 'GL: \"Kelvanto Dreams\" kelvanto ...' programs line in the README"
+# xscreensaver looks in its own hack directory before the PATH: where a
+# package installed another kelvanto there, the line names this one.
+installed_hack=/usr/libexec/xscreensaver/kelvanto
+if [ -e "$installed_hack" ] && ! cmp -s "$(readlink -f "$installed_hack")" "$bin"; then
+  programs=${programs/ kelvanto / $session_dir/bin/kelvanto }
+fi
 mkdir -p "$session_dir/bin"
 ln -s "$bin" "$session_dir/bin/kelvanto"
 chmod 755 "$session_dir/bin"
@@ -63,7 +69,7 @@ for screen in 0 1; do
     fail "no bout on screen $screen: $(python3 "$here/../cli/lib/scene_parts.py" "$out/screen-$screen.png")"
   }
 done
-starts=$(grep -c 'forked "kelvanto' "$out/xscreensaver.log" || true)
+starts=$(grep -cE 'forked "[^ "]*kelvanto ' "$out/xscreensaver.log" || true)
 [ "$starts" -eq 2 ] || fail "xscreensaver started the hack $starts times: $(grep 'forked' "$out/xscreensaver.log")"
 # With xscreensaver running, the idle watcher leaves the show to it.
 status=0
