@@ -1,6 +1,9 @@
 // Arena scripts from arbitrary bytes, read and built as a mod file would be:
-// every input must end, within bounded time and stack, in a world or an error,
-// and a world that built steps without a NaN.
+// every input must end, within bounded time and stack, in a world or an
+// error, and every world that built must step for a while (as a bout's
+// first seconds) with every body finite and within the range the box
+// limits were derived from.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,12 +16,24 @@
 
 namespace {
 
+constexpr int steppedTicks = 200;
+constexpr float coordinateRange = 67108864.0f;  // 2^26
+
 // User functions normally outlive their script; forgetting them keeps each
 // input reproducible on its own.
 void forgetUserFunctions() {
     for (int i = 0; i < scriptCompiler.functionCount; ++i) scriptCompiler.functions[i] = ScriptFunction{};
     scriptCompiler.functionCount = 0;
     scriptCompiler.lastValue = Vec3{0, 0, 0};
+}
+
+bool held(float x) { return std::isfinite(x) && std::fabs(x) <= coordinateRange; }
+
+bool bodyHeld(const Body& b) {
+    float sum = b.velocity.x + b.velocity.y + b.velocity.z + b.angularVelocity.x + b.angularVelocity.y +
+                b.angularVelocity.z;
+    for (float m : b.orientation.m) sum += m;
+    return held(b.position.x) && held(b.position.y) && held(b.position.z) && std::isfinite(sum);
 }
 
 }  // namespace
@@ -35,19 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     forgetUserFunctions();
     seedArenaRandom();
-    // A script that ran must leave a world the physics keeps finite. One
-    // step of a small world: a few hundred overlapping many-faced boxes take
-    // seconds a step under the sanitizers, and the numbers that break the
-    // physics do so in a world of one box as well.
-    if (buildScriptWorld(text.c_str()) && world.bodyCount <= 64) {
-        stepWorld(0);
-        for (int i = 0; i < world.bodyCount; ++i) {
-            const Body& b = world.bodies[i];
-            float sum = b.position.x + b.position.y + b.position.z + b.velocity.x + b.velocity.y + b.velocity.z +
-                        b.angularVelocity.x + b.angularVelocity.y + b.angularVelocity.z;
-            for (float m : b.orientation.m) sum += m;
-            if (sum != sum) __builtin_trap();
-        }
+    if (buildScriptWorld(text.c_str())) {
+        for (int step = 1; step <= steppedTicks; ++step) stepWorld(step);
+        for (int i = 0; i < world.bodyCount; ++i)
+            if (!world.bodies[i].removed && !bodyHeld(world.bodies[i])) __builtin_trap();
     }
     clearArenaWorld();
     return 0;

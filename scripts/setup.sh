@@ -2,8 +2,9 @@
 # Installs the Debian packages a part of the work needs; with no argument,
 # everything the builds, the tests and the tools need.
 #   setup.sh [linux] [windows] [web] [host] [bench] [all]
-#     linux    the Linux build, its unit, command-line and image tests, the
-#              sanitizer and fuzz builds
+#     linux    the Linux build (FFmpeg's libraries for --record), its unit,
+#              command-line and image tests (ffmpeg and ffprobe check the
+#              clips), the sanitizer and fuzz builds
 #     windows  the mingw-w64 cross build, wine to run it, NSIS for the installer
 #     web      Emscripten and Chromium for the browser build and its tests
 #     host     xscreensaver, a PulseAudio server and the Debian packaging tools
@@ -20,6 +21,7 @@ linux=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libopenmpt-dev openmpt123 libxmp-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   python3
 )
 windows=(g++-mingw-w64-x86-64-posix googletest cmake ninja-build wine64 wine nsis fonts-liberation libstb-dev xvfb xauth xdotool imagemagick)

@@ -22,31 +22,44 @@ root=$(pwd)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Every mount from here on is this namespace's alone.
+# Every mount from here on is this namespace's alone; the tmpfs on the
+# scratch folder goes with the namespace, the caller removes the folder.
 overlay_system() {
-  local scratch dir
-  scratch=$(mktemp -d /tmp/kelvanto-host.XXXXXX)
+  local scratch=$1 dir
   mount -t tmpfs -o mode=755 kelvanto-host "$scratch"
   for dir in usr etc var; do
     mkdir -p "$scratch/$dir/upper" "$scratch/$dir/work"
     mount -t overlay overlay -o "lowerdir=/$dir,upperdir=$scratch/$dir/upper,workdir=$scratch/$dir/work" "/$dir"
   done
 }
+# in_namespace MODE DEB: this script in MODE in a mount namespace of its own.
+in_namespace() {
+  local scratch status=0
+  scratch=$(mktemp -d /tmp/kelvanto-host.XXXXXX)
+  unshare --mount --propagation private bash "$root/scripts/test-host.sh" "$1" "$2" "$scratch" || status=$?
+  rmdir "$scratch"
+  return $status
+}
 
 case "${1:-}" in
+  --with-preinstalled)
+    in_namespace --preinstalled "$2"
+    exit ;;
   --install-stage)
-    exec unshare --mount --propagation private bash "$root/scripts/test-host.sh" --in-namespace "$2" ;;
+    in_namespace --in-namespace "$2"
+    exit ;;
   --in-namespace)
-    overlay_system
+    overlay_system "$3"
     exec bash "$root/scripts/test-host.sh" --installed "$2" ;;
   --preinstalled)
     # The system as a user's would be after installing an older build.
-    overlay_system
+    overlay_system "$3"
     dpkg -i "$2" > /dev/null 2>&1 || fail "the package does not install system-wide"
     printf 'an older build' >> /usr/bin/kelvanto
-    bash tests/cli/xscreensaver.sh "$KELVANTO_RELEASE_BINARY" "$root" > /tmp/kelvanto-preinstalled-xss.$$ 2>&1 ||
-      { cat /tmp/kelvanto-preinstalled-xss.$$; rm -f /tmp/kelvanto-preinstalled-xss.$$; fail "with the package installed, the release build's xscreensaver test fails"; }
-    rm -f /tmp/kelvanto-preinstalled-xss.$$
+    log=$(mktemp /tmp/kelvanto-preinstalled.XXXXXX)
+    bash tests/cli/xscreensaver.sh "$KELVANTO_RELEASE_BINARY" "$root" > "$log" 2>&1 ||
+      { cat "$log"; rm -f "$log"; fail "with the package installed, the release build's xscreensaver test fails"; }
+    rm -f "$log"
     exec bash "$root/scripts/test-host.sh" --install-stage "$2" ;;
 esac
 
@@ -149,8 +162,7 @@ if [ "${1:-}" != "--installed" ]; then
   fi
 
   # With another build of the package installed system-wide.
-  "${as_root[@]}" unshare --mount --propagation private bash "$root/scripts/test-host.sh" --preinstalled "$deb" \
-    > build/deb/preinstalled.log 2>&1 || { tail -n 20 build/deb/preinstalled.log; fail "the stage fails with the package installed"; }
+  "${as_root[@]}" bash "$root/scripts/test-host.sh" --with-preinstalled "$deb" > build/deb/preinstalled.log 2>&1 || { tail -n 20 build/deb/preinstalled.log; fail "the stage fails with the package installed"; }
   echo "host: the stage passes with the package installed system-wide"
   exit 0
 fi

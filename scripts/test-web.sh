@@ -47,6 +47,7 @@ done
 
 node tests/web/page_test.mjs "http://127.0.0.1:$port/" "$out" "$ticks" "$out/broken.kvd" "$root/assets/mods/pillars.kvd"
 node tests/web/workshop_test.mjs "http://127.0.0.1:$port/" "$out" "$root/build-web/site" "$root/assets/mods/pillars.kvd"
+node tests/web/limits_test.mjs "http://127.0.0.1:$port/" "$out"
 # The native band over several seeds (one seed's knock-downs a bout vary by
 # more than 30 % from the next one's), one run a core so that seed 3's
 # ticks per second compare fairly with the page's, measured alone before.

@@ -52,7 +52,11 @@ if command -v clang++ > /dev/null && ls fuzz/*.cpp > /dev/null 2>&1; then
     mkdir -p "$corpus"
     seeds="fuzz/corpus/${name#fuzz_}"
     [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2> /dev/null || true
-    "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "$corpus" > "build-fuzz/$name.log" 2>&1 &
+    # A world of a few hundred overlapping boxes takes its 200 steps slowly
+    # under the sanitizers: slow is not stuck there.
+    per_input=10
+    [ "$name" = fuzz_arena_script ] && per_input=60
+    "$target" -max_total_time="$seconds" -timeout="$per_input" -rss_limit_mb=2048 "$corpus" > "build-fuzz/$name.log" 2>&1 &
     pids+=("$!:$name")
   done
   failed=0

@@ -38,11 +38,12 @@ bool buildScriptWorld(const char* text) {
     Body* ground = createBox(100.0f, -10.0f, 100.0f, 0.0f, -20.0f, 0.0f, 1, 0.0625f);
     makeFixed(*ground);
     scriptCompiler.compileScript(text);
+    // The last box is finished (and checked) as part of the script.
+    finishCurrentBox();
     bool failed = scriptCompiler.errorFlag != 0;
     // A run that is ending stopped the script; the mod is not at fault.
     bool stopped = failed && scriptCompiler.errorMessage == runStoppedMessage;
     if (failed && !stopped && scriptErrorReporter) scriptErrorReporter(scriptCompiler.errorMessage);
-    finishCurrentBox();
     // What a failing script built is not kept, the ground included.
     if (failed) clearArenaWorld();
     buildJointLinks();

@@ -4,6 +4,7 @@
 
 #include "arena/script_builtins.h"
 #include "physics/clip.h"
+#include "physics/fracture.h"
 #include "physics/mat3.h"
 
 Body* currentBox = nullptr;
@@ -16,9 +17,19 @@ const char* const boxTooSmallMessage = "box too small for the physics";
 const char* const boxTooFarMessage = "box position too far from the origin";
 const char* const badTurnMessage = "turnto direction must be finite";
 const char* const badCutMessage = "cutplane normal and offset must be finite";
+const char* const looseBoxTooLargeMessage = "loose box too large to lie still: fix it, or no face above 680";
 
+namespace {
+
+bool tooLargeToLieStill(const Body& box) { return !box.fixed && largestFaceArea(box) > largestRestingFaceArea(); }
+
+}  // namespace
+
+// A cut may leave a face larger than any the box had.
 void finishCurrentBox() {
-    if (currentBox) refinishBox(*currentBox);
+    if (!currentBox) return;
+    refinishBox(*currentBox);
+    if (tooLargeToLieStill(*currentBox)) scriptCompiler.raise(looseBoxTooLargeMessage);
     currentBox = nullptr;
 }
 
@@ -81,6 +92,7 @@ void addboxCommand(Vec3* v) {
         return;
     }
     if (std::trunc(static_cast<double>(v[4].x)) != 0.0) makeFixed(*box);
+    if (tooLargeToLieStill(*box)) scriptCompiler.raise(looseBoxTooLargeMessage);
 }
 
 void cutplaneCommand(Vec3* v) {

@@ -39,3 +39,4 @@ extern const char* const badTurnMessage;
 extern const char* const badCutMessage;
 extern const char* const badBoxSizeMessage;
 extern const char* const badBoxPositionMessage;
+extern const char* const looseBoxTooLargeMessage;

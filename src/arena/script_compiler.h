@@ -28,7 +28,7 @@ constexpr int maxNestingDepth = 256;
 // pass, per name compared in a lookup and per step of the clipper for each
 // cut plane; bracket levels, operators and built-in calls cost what they
 // take at their slowest (script_builtins.h). No unit takes longer than
-// about 3 ns, so a script ends within about 0.06 s of work on a desktop
+// about 3.5 ns, so a script ends within about 0.07 s of work on a desktop
 // machine (docs/script-budget.md). Real arenas need a few ten thousand
 // units; repeat(1000000000){...} stops here.
 constexpr long long maxScriptWork = 20000000;

@@ -100,8 +100,21 @@ void inheritJoints(const Body& parent, const Seeds& seeds, int a, Body& f, Vec3 
 
 }  // namespace
 
+float largestRestingFaceArea() { return 2.0f / (6.0f * penaltyFactor); }
+
+// A face's normal is twice its area long.
+float largestFaceArea(const Body& body) {
+    float largest = 0.0f;
+    for (const Face* f = body.faces; f != body.facesEnd; ++f) {
+        float area = 0.5f * static_cast<float>(std::sqrt(static_cast<double>(lengthSquared(f->normal))));
+        if (area > largest) largest = area;
+    }
+    return largest;
+}
+
 bool shatterBody(Body& body, Vec3 impactPoint, EffectSink sounds) {
     if (body.removed || world.bodyCount > maxBodies - shatterFreeSlots) return false;
+    if (largestFaceArea(body) > largestRestingFaceArea()) return false;
     Vec3 local = timesVector(body.orientation, sub(impactPoint, body.position));
     float pitch = static_cast<float>(std::exp(std::log(static_cast<double>(body.volume6 * 0.007142857f)) * -0.25));
     if (sounds) sounds(static_cast<int>(EffectSound::Shatter), pitch, 0.25f, 0);

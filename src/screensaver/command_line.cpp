@@ -16,7 +16,7 @@ enum OptionBit : unsigned {
     optTicks = 1u << 0, optSeed = 1u << 1, optSize = 1u << 2, optDetail = 1u << 3, optMod = 1u << 4,
     optJsonFile = 1u << 5, optJsonFlag = 1u << 6, optEvery = 1u << 7, optWav = 1u << 8, optOut = 1u << 9,
     optOrder = 1u << 10, optModule = 1u << 11, optSteps = 1u << 12, optFps = 1u << 13, optSound = 1u << 14,
-    optMaxFps = 1u << 15, optMusicWav = 1u << 16,
+    optMaxFps = 1u << 15, optMusicWav = 1u << 16, optSeconds = 1u << 17,
 };
 
 constexpr unsigned hostOptions = optSeed | optDetail | optMod | optFps | optSound | optMaxFps;
@@ -48,6 +48,7 @@ const ModeWord modeWords[] = {
     {"--simulate", RunMode::Simulate, true, optSeed | optMod | optJsonFile},
     {"--screenshot", RunMode::Screenshot, true, pictureOptions},
     {"--frames", RunMode::Frames, true, pictureOptions | optEvery | optWav | optMusicWav},
+    {"--record", RunMode::Record, true, optSeconds | optSeed | optSize | optDetail | optMod},
     {"--render-music", RunMode::RenderMusic, true, optOut | optOrder | optModule},
     {"--check-arena", RunMode::CheckArena, true, optJsonFlag | optSteps},
     {"--dump-textures", RunMode::DumpTextures, true, 0},
@@ -68,7 +69,7 @@ const OptionWord optionWords[] = {
     {"--ticks", optTicks}, {"--seed", optSeed},   {"--size", optSize},   {"--detail", optDetail},
     {"--mod", optMod},     {"--json", optJsonFile | optJsonFlag},         {"--every", optEvery},
     {"--wav", optWav},     {"--out", optOut},     {"--order", optOrder}, {"--module", optModule},
-    {"--steps", optSteps}, {"--music-wav", optMusicWav},
+    {"--steps", optSteps}, {"--music-wav", optMusicWav}, {"--seconds", optSeconds},
     // The usual hack options for the host modes, also with one dash as
     // xscreensaver's own hacks take them.
     {"--fps", optFps},     {"-fps", optFps},      {"--sound", optSound}, {"-sound", optSound},
@@ -280,6 +281,10 @@ struct Parser {
             if (!number(name, value, 0, 100000000, n)) return false;
             options.steps = static_cast<int>(n);
             return true;
+        case optSeconds:
+            if (!parseDouble(value, options.seconds)) return fail("malformed number for " + name + ": '" + value + "'");
+            options.secondsGiven = true;
+            return true;
         case optMod: options.modFile = value; return true;
         case optWav: options.wavFile = value; return true;
         case optMusicWav: options.musicWavFile = value; return true;
@@ -334,6 +339,7 @@ struct Parser {
             if (given & word.bit & ~accepted)
                 return fail(std::string(word.word) + " does not apply to " + (mode ? mode->word : "the saver"));
         if (options.mode == RunMode::Frames && !options.ticksGiven) return fail("--frames needs --ticks N");
+        if (options.mode == RunMode::Record && !options.secondsGiven) return fail("--record needs --seconds S");
         if (!options.musicWavFile.empty() && options.wavFile.empty()) return fail("--music-wav needs --wav FILE");
         if (options.mode == RunMode::RenderMusic && options.outFile.empty())
             return fail("--render-music needs --out FILE.wav");
@@ -393,6 +399,7 @@ const char* usageText() {
            "       kelvanto --simulate TICKS [--seed N] [--mod FILE] [--json FILE]\n"
            "       kelvanto --screenshot FILE.png [--ticks N] [--seed N] [--size WxH] [--detail 0-3] [--mod FILE]\n"
            "       kelvanto --frames DIR --ticks N [--every K] [--wav FILE [--music-wav FILE]] [screenshot options]\n"
+           "       kelvanto --record FILE.mp4|FILE.webm --seconds S [--size WxH] [--seed N] [--detail 0-3] [--mod FILE]\n"
            "       kelvanto --render-music SECONDS --out FILE.wav [--order POS] [--module FILE.xm]\n"
            "       kelvanto --check-arena FILE [--json] [--steps N]\n"
            "       kelvanto --dump-textures DIR\n"

@@ -67,14 +67,18 @@ void soundtrackTick(FramesSoundtrack& track) {
     ++track.ticks;
 }
 
-bool writeSoundtrack(FramesSoundtrack& track, const std::string& path, const std::string& musicPath,
-                     std::string* unwritten) {
+void endSoundtrack() {
     if (trackModule != nullptr) {
         endMusicRender();
         freeModule(trackModule);
         trackModule = nullptr;
     }
     shutdownSoundEffects();
+}
+
+bool writeSoundtrack(FramesSoundtrack& track, const std::string& path, const std::string& musicPath,
+                     std::string* unwritten) {
+    endSoundtrack();
     if (!musicPath.empty() && !writeWav(musicPath, track.music.data(), track.music.size() / 2, 2, audioOutputRate)) {
         *unwritten = musicPath;
         return false;

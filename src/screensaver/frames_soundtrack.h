@@ -1,7 +1,8 @@
 #pragma once
-// The soundtrack of a --frames run: the music and the effects of every
-// tick, rendered offline through the saver's own player, mixer, effect
-// voices and output limiter, collected in memory and written as one WAV.
+// The soundtrack of a --frames or --record run: the music and the effects
+// of every tick, rendered offline through the saver's own player, mixer,
+// effect voices and output limiter, collected in memory (--frames writes it
+// as one WAV at the end, --record takes each tick's share as it comes).
 // The limiter's look-ahead puts the sound 2 ms behind the frames.
 #include <cstdint>
 #include <string>
@@ -27,7 +28,10 @@ bool beginSoundtrack(FramesSoundtrack& track);
 // After a tick has run: follows the bout's music changes, then appends the
 // tick's share of music with the effects mixed in.
 void soundtrackTick(FramesSoundtrack& track);
-// `musicPath` (none: "") gets the music alone, as it is in the mix; false
-// with the file that could not be written in `unwritten`.
+// Stops the music and the effects.
+void endSoundtrack();
+// endSoundtrack, then the samples as a WAV file; `musicPath` (none: "")
+// gets the music alone, as it is in the mix; false with the file that could
+// not be written in `unwritten`.
 bool writeSoundtrack(FramesSoundtrack& track, const std::string& path, const std::string& musicPath,
                      std::string* unwritten);

@@ -7,6 +7,7 @@
 #include "render/render_frame.h"
 #include "screensaver/corner_text.h"
 #include "screensaver/fps_overlay.h"
+#include "screensaver/screenshot_key.h"
 #include "shell/bout_frame.h"
 #include "shell/run_frame.h"
 #include "shell/startup.h"
@@ -19,6 +20,8 @@ FramePacer pacer;
 std::string notice;
 constexpr std::uint32_t noticeColour = 0xFFFFD080u;
 constexpr int noticeLines = 3;
+// The frame-rate figure ("120.0 fps") with its backdrop and a gap.
+constexpr int fpsColumns = 13;
 
 // A host resizes its window whenever it likes; the next frame is drawn at
 // the new size, so the picture always fills the window undistorted.
@@ -31,8 +34,10 @@ void followWindow() {
 void drawAndPresent() {
     if (frameOptions.followWindowSize) followWindow();
     drawFrame(currentFrameLighting());
+    captureScreenshot();  // the show alone, before the corner texts
     if (!notice.empty()) drawCornerText(notice.c_str(), Corner::BottomLeft, noticeLines, noticeColour);
     if (frameOptions.fps) drawFpsOverlay(millisecondClock());
+    drawScreenshotNotice(millisecondClock(), frameOptions.fps ? fpsColumns : 0);
     presentFrame();
     wakeEventPump();  // the input that came with this frame is looked at now
 }

@@ -47,6 +47,7 @@ int dispatch(const Options& options) {
     case RunMode::Simulate: return runSimulateTool(options);
     case RunMode::Screenshot: return runScreenshotTool(options);
     case RunMode::Frames: return runFramesTool(options);
+    case RunMode::Record: return runRecordTool(options);
     case RunMode::RenderMusic: return runRenderMusicTool(options);
     case RunMode::CheckArena: return runCheckArenaTool(options);
     case RunMode::DumpTextures: return runDumpTexturesTool(options);

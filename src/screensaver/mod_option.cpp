@@ -15,7 +15,8 @@ bool isHostMode(RunMode mode) {
 }
 
 bool buildsArenas(RunMode mode) {
-    return isHostMode(mode) || mode == RunMode::Simulate || mode == RunMode::Screenshot || mode == RunMode::Frames;
+    return isHostMode(mode) || mode == RunMode::Simulate || mode == RunMode::Screenshot || mode == RunMode::Frames ||
+           mode == RunMode::Record;
 }
 
 // A saver that a host starts must show something: a host shows an exit

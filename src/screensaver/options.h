@@ -15,6 +15,7 @@ enum class RunMode {
     Simulate,      // --simulate TICKS
     Screenshot,    // --screenshot FILE.png
     Frames,        // --frames DIR --ticks N
+    Record,        // --record FILE.mp4 --seconds S
     RenderMusic,   // --render-music SECONDS --out FILE.wav
     CheckArena,    // --check-arena FILE
     DumpTextures,  // --dump-textures DIR
@@ -42,7 +43,8 @@ struct Options {
     int maxFps = 0;              // --max-fps N: frames drawn a second at most; 0 = the display's rate
     int every = 4;               // --frames: every K-th rendered frame
     int order = 3;               // --render-music --order POS
-    double seconds = 0;          // --render-music SECONDS
+    double seconds = 0;          // --render-music SECONDS, --record --seconds S
+    bool secondsGiven = false;
     int steps = 0;               // --check-arena --steps N
     bool json = false;           // --check-arena --json
     std::string modFile;         // --mod FILE

@@ -149,7 +149,7 @@ struct RunSettingsScope {
 
 }  // namespace
 
-int runSimulation(FILE* out, std::uint32_t seedClock, long long ticks) {
+int runSimulation(FILE* out, std::uint32_t seedClock, long long ticks, void (*progress)(long long done)) {
     RunSettingsScope scope;
     // Nothing is played: the music restarts of every bout stay silent.
     setSoundOn(false);
@@ -168,6 +168,7 @@ int runSimulation(FILE* out, std::uint32_t seedClock, long long ticks) {
     long long ticksDone = 0;
     for (; ticksDone < ticks; ++ticksDone) {
         runFrameWith(simulationSteps, true);
+        if (progress) progress(ticksDone + 1);
         if (anyNaN()) {
             std::fprintf(stderr, "kelvanto: a body became NaN at tick %lld\n", ticksDone + 1);
             exitCode = 1;

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 // Seeds the session from `seedClock` as the start-up does and runs `ticks`
-// ticks, writing to `out`. 1 when a body became NaN (the run stops there),
+// ticks, writing to `out`, and tells `progress` (when given) after each
+// tick how many are done. 1 when a body became NaN (the run stops there),
 // else 0.
-int runSimulation(FILE* out, std::uint32_t seedClock, long long ticks);
+int runSimulation(FILE* out, std::uint32_t seedClock, long long ticks,
+                  void (*progress)(long long done) = nullptr);

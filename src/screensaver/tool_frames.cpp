@@ -8,6 +8,7 @@
 #include "render/device.h"
 #include "screensaver/frames_soundtrack.h"
 #include "screensaver/offscreen_tool.h"
+#include "screensaver/progress_bar.h"
 #include "screensaver/tools.h"
 #include "shell/startup.h"
 
@@ -40,19 +41,24 @@ int runFramesTool(const Options& options) {
     int every = options.every > 0 ? options.every : 1;
     std::vector<std::uint32_t> pixels(static_cast<size_t>(deviceWidth) * deviceHeight);
     int written = 0;
+    ProgressBar progress;
+    beginProgress(progress, options.ticks);
     for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
         bool draw = tick % every == 0;
         runToolTick(draw);
         if (withSound) soundtrackTick(track);
+        advanceProgress(progress, tick);
         if (!draw) continue;
         std::string path = frameFileName(options.path, written);
         if (!readFrame(pixels.data()) || !writePng(path, pixels.data(), deviceWidth, deviceHeight, false)) {
+            endProgress(progress);
             std::fprintf(stderr, "kelvanto: cannot write %s\n", path.c_str());
             closeWindow();
             return 1;
         }
         ++written;
     }
+    endProgress(progress);
     closeWindow();
     std::string unwritten;
     if (withSound && !writeSoundtrack(track, options.wavFile, options.musicWavFile, &unwritten)) {

@@ -7,6 +7,7 @@
 #include "audio/music_render.h"
 #include "audio/xm_loader.h"
 #include "platform/wav_file.h"
+#include "screensaver/progress_bar.h"
 #include "screensaver/tools.h"
 
 namespace {
@@ -52,11 +53,17 @@ int runRenderMusicTool(const Options& options) {
     auto frames = static_cast<std::size_t>(std::llround(options.seconds * 44100.0));
     std::vector<std::int16_t> pcm(2 * frames);
     beginMusicRender(module, options.order);
+    ProgressBar progress;
+    beginProgress(progress, static_cast<std::int64_t>(frames));
+    // A tenth of a second at a time, for the progress line; the render is
+    // the same however it is cut.
     for (std::size_t done = 0; done < frames;) {
-        int n = static_cast<int>(std::min<std::size_t>(frames - done, 1 << 20));
+        int n = static_cast<int>(std::min<std::size_t>(frames - done, 4410));
         renderMusicFrames(pcm.data() + 2 * done, n);
         done += static_cast<std::size_t>(n);
+        advanceProgress(progress, static_cast<std::int64_t>(done));
     }
+    endProgress(progress);
     endMusicRender();
     releaseModule(module);
     if (!writeWav(options.outFile, pcm.data(), frames, 2, 44100)) {

@@ -2,8 +2,18 @@
 
 #include "arena/arena_mod.h"
 #include "platform/clock.h"
+#include "platform/terminal.h"
+#include "screensaver/progress_bar.h"
 #include "screensaver/simulation_run.h"
 #include "screensaver/tools.h"
+
+namespace {
+
+ProgressBar progress;
+
+void showProgress(long long done) { advanceProgress(progress, done); }
+
+}  // namespace
 
 int runSimulateTool(const Options& options) {
     FILE* out = stdout;
@@ -20,7 +30,11 @@ int runSimulateTool(const Options& options) {
         return 2;
     }
     unsigned clock = options.seedGiven ? options.seed : millisecondClock();
-    int exitCode = runSimulation(out, clock, options.ticks);
+    // Bout lines on the terminal show the progress themselves, and a bar
+    // between them would break them up.
+    if (!(out == stdout && stdoutIsTerminal())) beginProgress(progress, options.ticks);
+    int exitCode = runSimulation(out, clock, options.ticks, progress.shown ? showProgress : nullptr);
+    endProgress(progress);
     if (!finishOutput(out, options.jsonFile.empty() ? "standard output" : options.jsonFile)) return 1;
     return exitCode;
 }

@@ -9,6 +9,7 @@
 int runSimulateTool(const Options& options);
 int runScreenshotTool(const Options& options);
 int runFramesTool(const Options& options);
+int runRecordTool(const Options& options);
 int runRenderMusicTool(const Options& options);
 int runCheckArenaTool(const Options& options);
 int runDumpTexturesTool(const Options& options);

@@ -180,13 +180,14 @@ TEST_F(ScriptTest, SceneCommandBoundsKeepThePhysicsFinite) {
         const char* message;
     };
     const Bound bounds[] = {
-        // volume6 = 48·4508³ < 2^42 < 48·4509³; resting on the ground
-        {"addbox(4508, vec(0,4498,0), 4, 0)", "addbox(4509, vec(0,4499,0), 4, 0)", boxTooLargeMessage},
+        // volume6 = 48·4508³ < 2^42 < 48·4509³; resting on the ground (fixed:
+        // loose, a box that large could not lie still)
+        {"addbox(4508, vec(0,4498,0), 4, 1)", "addbox(4509, vec(0,4499,0), 4, 0)", boxTooLargeMessage},
         {"addbox(4508, vec(0,4498,0), 4, 1); addbox(1, 9000, 1, 0)", "addbox(4509, vec(0,4499,0), 4, 1)",
          boxTooLargeMessage},
         // volume6 = 48·(6.72e-5)³ just above 2^-36, 48·(6.71e-5)³ just below
         {"addbox(0.0000672, vec(0,-9.99,0), 4, 0)", "addbox(0.0000671, vec(0,-9.99,0), 4, 0)", boxTooSmallMessage},
-        {"addbox(vec(67108864,0.01,0.01), vec(0,-9,0), 4, 0)", "addbox(vec(67108870,0.01,0.01), vec(0,-9,0), 4, 0)",
+        {"addbox(vec(67108864,0.01,0.01), vec(0,-9,0), 4, 1)", "addbox(vec(67108870,0.01,0.01), vec(0,-9,0), 4, 0)",
          boxTooLargeMessage},
         {"addbox(1, vec(-67108864,5,0), 4, 0)", "addbox(1, vec(-67108870,5,0), 4, 0)", boxTooFarMessage},
         {"addbox(1, vec(0,5,0), 4, 0); turnto(vec(10^38,1,-10^38))",
@@ -217,3 +218,55 @@ TEST_F(ScriptTest, ACutThatLeavesASliverRetiresTheBox) {
     EXPECT_EQ(world.bodies[1].removed, 1);
     EXPECT_EQ(world.bodies[1].invMass, 0.0f);
 }
+
+namespace {
+
+// A loose box with a face above 680 square units cannot lie still: each
+// landing's penetration push sends it higher than it fell, until it breaks
+// itself and the ground into loose slabs that fly off for ever. Such boxes
+// are refused; fixed ones stand, and no body that large breaks into loose
+// pieces.
+TEST_F(ScriptTest, LargeBoxesStayWholeAndNothingFliesOff) {
+    struct Case {
+        const char* name;
+        const char* script;
+        bool whole;  // nothing shatters: the ground and the box as built
+    };
+    const Case cases[] = {
+        {"a fixed block of 40 on the ground", "addbox(20, vec(0,10,0), 4, 1)", true},
+        {"the largest loose cube on the ground", "addbox(13, vec(0,3,0), 4, 0)", true},
+        {"the largest loose cube dropped from 300", "addbox(13, vec(0,300,0), 4, 0)", false},
+        {"a loose cube dropped on the largest fixed one", "addbox(4508, vec(0,4498,0), 4, 1); addbox(13, vec(0,9300,0), 4, 0)",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(build(c.script)) << reported;
+        int built = world.bodyCount;
+        Vec3 start = world.bodies[built - 1].position;
+        for (int step = 1; step <= 2000; ++step) stepWorld(step);
+        EXPECT_EQ(world.bodies[0].removed, 0) << "the ground broke";
+        if (c.whole) {
+            EXPECT_EQ(world.bodyCount, built);
+            EXPECT_NEAR(world.bodies[built - 1].position.y, start.y, 0.5f);
+        }
+        for (int i = 0; i < world.bodyCount; ++i) {
+            const Body& b = world.bodies[i];
+            for (float x : {b.position.x, b.position.y, b.position.z})
+                EXPECT_TRUE(std::fabs(x) < 67108864.0f) << "body " << i << " at " << x;
+            EXPECT_LT(lengthSquared(b.velocity), 100.0f) << "body " << i;
+        }
+    }
+    const char* const refused[] = {
+        "addbox(20, vec(0,10,0), 4, 0)",
+        "addbox(4508, vec(0,4498,0), 4, 0)",
+        "addbox(vec(100,0.5,100), vec(0,-9,0), 4, 0)",
+        "addbox(13, vec(0,3,0), 4, 0); cutplane(vec(1,1,0), 0)",  // the cut face is 26 x 36.8
+    };
+    for (const char* script : refused) {
+        EXPECT_FALSE(build(script)) << script;
+        EXPECT_EQ(reported, looseBoxTooLargeMessage) << script;
+    }
+}
+
+}  // namespace

@@ -155,6 +155,13 @@ TEST(CommandLine, ToolsAndTheirOptionsInBothSpellings) {
     EXPECT_EQ(o.every, 8);
     EXPECT_EQ(o.wavFile, "a.wav");
 
+    ASSERT_TRUE(parse({"--record", "bout.webm", "--seconds=7.5", "--size", "640x360", "--seed", "9", "--detail", "2"}, o).ok);
+    EXPECT_EQ(o.mode, RunMode::Record);
+    EXPECT_EQ(o.path, "bout.webm");
+    EXPECT_DOUBLE_EQ(o.seconds, 7.5);
+    EXPECT_EQ(o.width, 640);
+    EXPECT_EQ(o.seed, 9u);
+
     ASSERT_TRUE(parse({"--render-music", "2.5", "--out", "m.wav", "--order", "6", "--module", "x.xm"}, o).ok);
     EXPECT_DOUBLE_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.order, 6);
@@ -235,6 +242,11 @@ TEST(CommandLine, BadArgumentsAreRejectedWithAMessage) {
         {"--root", "--max-fps", "30fps"},
         {"--root", "--max-fps"},
         {"--simulate", "5", "--max-fps", "30"},
+        {"--record", "a.mp4"},                         // needs --seconds
+        {"--record", "a.mp4", "--seconds", "five"},
+        {"--record", "a.mp4", "--seconds", "5", "--ticks", "600"},
+        {"--record", "a.mp4", "--seconds", "5", "--wav", "a.wav"},
+        {"--screenshot", "a.png", "--seconds", "5"},
     };
     for (const auto& args : cases) {
         Options o;

@@ -52,4 +52,13 @@ wine "$KELVANTO_EXE" --simulate ten > /dev/null 2> err
 rc=$?
 set -e
 [ "$rc" -eq 2 ] && grep -q "malformed number" err || fail "a bad argument gave $rc: $(cat err)"
+
+# Clips are the Linux build's: one line says so, and no file is made.
+set +e
+wine "$KELVANTO_EXE" --record clip.mp4 --seconds 1 > /dev/null 2> err
+rc=$?
+set -e
+[ "$rc" -eq 1 ] && [ "$(tr -d '\r' < err)" = "kelvanto: --record is not available on Windows (clips are made by the Linux build)" ] ||
+  fail "--record on Windows gave $rc: $(cat err)"
+[ ! -e clip.mp4 ] || fail "--record on Windows made a file"
 echo ok

@@ -21,6 +21,8 @@ struct EventRuleState {
 };
 
 EventRuleState ruleState;
+// Counted and taken on the pump's thread alone.
+int screenshotPresses = 0;
 // Set from any thread; also covers an end asked for before SDL's queue exists.
 std::atomic<bool> endRequested{false};
 
@@ -93,6 +95,7 @@ bool eventEnds(const SDL_Event& event) {
         return false;
     case EndRule::EscapeOrClose:
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) return true;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && !event.key.repeat) ++screenshotPresses;
         return event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE;
     case EndRule::HostOnly:
         return false;
@@ -122,6 +125,12 @@ void requestEventLoopEnd() {
 }
 
 void wakeEventPump() { signalPump(); }
+
+int takeScreenshotKeyPresses() {
+    int presses = screenshotPresses;
+    screenshotPresses = 0;
+    return presses;
+}
 
 bool pumpEvents(int waitMs) {
     if (endRequested.load()) return true;

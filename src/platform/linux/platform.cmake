@@ -1,11 +1,13 @@
 # Linux: SDL2 windows and events, OpenGL 3.3 core (the device in ../gl,
 # shared with the web build), libgsm, FreeType and fontconfig, Xlib for
-# foreign windows. The settings window is a module of its own over GTK 3
-# (gtk/), loaded only when it is opened, so the saver never maps GTK.
+# foreign windows. The settings window over GTK 3 (gtk/) and the clips of
+# --record over FFmpeg's libraries (ffmpeg/) are modules of their own,
+# loaded only when they are used, so a saver run maps neither.
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavcodec libavformat libavutil libswscale libswresample)
 pkg_check_modules(GTK3 IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(X11 IMPORTED_TARGET x11)
 include(GNUInstallDirs)
@@ -18,25 +20,32 @@ target_link_libraries(kv_platform PRIVATE PkgConfig::SDL2 OpenGL::OpenGL
   PkgConfig::FREETYPE PkgConfig::FONTCONFIG gsm_lib ${CMAKE_DL_LIBS})
 # Where the installed module lies, seen from the installed binary.
 file(RELATIVE_PATH kelvanto_module_reldir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/kelvanto)
-set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/settings_dialog_loader.cpp APPEND PROPERTY
-  COMPILE_DEFINITIONS KELVANTO_SETTINGS_MODULE_RELDIR="${kelvanto_module_reldir}")
-if(GTK3_FOUND)
-  # Beside the binary in the build tree, where the loader looks first.
-  add_library(kelvanto_settings_gtk MODULE ${CMAKE_CURRENT_LIST_DIR}/gtk/settings_dialog_gtk.cpp)
-  set_target_properties(kelvanto_settings_gtk PROPERTIES PREFIX "" OUTPUT_NAME kelvanto-settings-gtk
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/own_module.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS KELVANTO_MODULE_RELDIR="${kelvanto_module_reldir}")
+
+# One of the binary's own modules: beside the binary in the build tree,
+# where the loader looks first, built whenever the binary is, installed in
+# LIBDIR/kelvanto. Everything it uses comes from its libraries or its own
+# file: a reference into the binary would fail only when the module is
+# loaded, so it fails the link (the sanitizers' runtimes live in the binary).
+function(kelvanto_own_module target file source)
+  add_library(${target} MODULE ${source})
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${file}
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/src CXX_VISIBILITY_PRESET hidden)
-  target_include_directories(kelvanto_settings_gtk PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_compile_options(kelvanto_settings_gtk PRIVATE ${KELVANTO_WARNINGS})
-  target_link_libraries(kelvanto_settings_gtk PRIVATE PkgConfig::GTK3)
-  # Everything it uses comes from GTK or its own file: a reference into the
-  # saver would fail only when the window is opened, so it fails the link.
-  # (The sanitizers' runtimes live in the binary.)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${target} PRIVATE ${KELVANTO_WARNINGS})
   if(NOT KELVANTO_SANITIZE AND NOT KELVANTO_TSAN AND NOT KELVANTO_FUZZ)
-    target_link_options(kelvanto_settings_gtk PRIVATE -Wl,--no-undefined)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
-  # Built whenever the saver is, so `kelvanto -c` finds it.
-  add_dependencies(kv_platform kelvanto_settings_gtk)
-  install(TARGETS kelvanto_settings_gtk LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kelvanto)
+  add_dependencies(kv_platform ${target})
+  install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kelvanto)
+endfunction()
+
+kelvanto_own_module(kelvanto_clip_ffmpeg kelvanto-clip-ffmpeg ${CMAKE_CURRENT_LIST_DIR}/ffmpeg/clip_file_ffmpeg.cpp)
+target_link_libraries(kelvanto_clip_ffmpeg PRIVATE PkgConfig::FFMPEG)
+if(GTK3_FOUND)
+  kelvanto_own_module(kelvanto_settings_gtk kelvanto-settings-gtk ${CMAKE_CURRENT_LIST_DIR}/gtk/settings_dialog_gtk.cpp)
+  target_link_libraries(kelvanto_settings_gtk PRIVATE PkgConfig::GTK3)
 endif()
 if(X11_FOUND)
   target_link_libraries(kv_platform PRIVATE PkgConfig::X11)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include <X11/Xlib.h>
 #endif
 
+#include "platform/clock.h"
 #include "platform/linux/lost_display.h"
 
 namespace {
@@ -161,15 +163,35 @@ bool foreignWindowExists(std::uint64_t window) {
 
 namespace {
 
-// The foreign window's size as the X server has it now.
+// How long a size read from the X server stands: each reading is a round
+// trip that wakes the drawing thread, and a host resizes its window
+// seldom; a resize shows within this time.
+constexpr std::uint32_t foreignSizeMs = 200;
+
+struct ForeignSize {
+    bool known = false;
+    std::uint32_t readMs = 0;
+    int width = 0, height = 0;
+};
+
+ForeignSize foreignSize;
+
+// The foreign window's size as the X server had it at most foreignSizeMs ago.
 bool foreignWindowSize(int* width, int* height) {
 #ifdef KELVANTO_HAVE_X11
+    std::uint32_t now = millisecondClock();
+    if (foreignSize.known && now - foreignSize.readMs < foreignSizeMs) {
+        *width = foreignSize.width;
+        *height = foreignSize.height;
+        return true;
+    }
     Display* display = hostConnection();
     if (!display) return false;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, static_cast<Window>(windowState.foreignWindow), &attributes)) return false;
     *width = attributes.width;
     *height = attributes.height;
+    foreignSize = ForeignSize{true, now, attributes.width, attributes.height};
     return true;
 #else
     (void)width;
@@ -269,6 +291,7 @@ bool openWindow(const WindowRequest& request, const char** error) {
     windowState.context = context;
     windowState.kind = request.kind;
     windowState.foreignWindow = request.foreignWindow;
+    foreignSize = ForeignSize{};
     // Present as soon as the frame is ready; the fixed tick paces the loop.
     SDL_GL_SetSwapInterval(0);
     if (request.kind == WindowKind::FullScreen) SDL_ShowCursor(SDL_DISABLE);

@@ -2,6 +2,7 @@
 // place, and its line says why.
 #include <cstdint>
 
+#include "platform/clip_file.h"
 #include "platform/end_signals.h"
 #include "platform/events.h"
 #include "platform/process.h"
@@ -10,6 +11,7 @@
 
 void watchEndSignals(void (*)(), int) {}  // no signals reach a page: closing its tab ends it
 void requestEventLoopEnd() {}             // no event loop runs: the animation frames are the loop
+int takeScreenshotKeyPresses() { return 0; }  // the browser keeps its own keys; no files to write pictures to
 void prepareProcess() {}                  // no standard streams to set up: output goes to the console
 bool bareStartOpensSettings() { return false; }  // a page has no command line
 bool claimSaverInstance() { return true; }       // each tab is its own show
@@ -20,3 +22,18 @@ void setSettingsDialogOwner(std::uint64_t) {}    // the settings panel is part o
 std::uint64_t settingsDialogOwner() { return 0; }
 int displayRefreshRate() { return 0; }  // the browser paces the frames itself
 bool foreignWindowExists(std::uint64_t) { return false; }  // the canvas is the only window
+
+// The page records its canvas with the browser's MediaRecorder instead.
+namespace {
+const char* noClipFiles = "--record is not available on the web page (its Record button makes the clip)";
+bool refuseClip(const char** error) {
+    if (error) *error = noClipFiles;
+    return false;
+}
+}  // namespace
+bool clipRecordingAvailable(const char** error) { return refuseClip(error); }
+bool openClipFile(const ClipRequest&, const char** error) { return refuseClip(error); }
+bool writeClipFrame(const std::uint32_t*, const char** error) { return refuseClip(error); }
+bool writeClipSound(const std::int16_t*, int, const char** error) { return refuseClip(error); }
+bool finishClipFile(const char** error) { return refuseClip(error); }
+void abandonClipFile() {}

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "settings/detail_levels.h"
+#include "shell/game_state.h"
 
 namespace {
 
@@ -17,6 +18,12 @@ EM_JS(double, urlNumber, (const char* name, double low, double high), {
     return value >= low && value <= high ? value : -1;
 });
 
+EM_JS(int, urlHas, (const char* name), { return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0; });
+
+// A still is one bout's tick: a bout ends by its tick limit at the latest,
+// and a link asking for a million ticks would hold the page for minutes.
+constexpr double maxStillTick = boutTickLimit < 100000 ? boutTickLimit : 100000;
+
 }  // namespace
 
 PageOptions readPageOptions() {
@@ -28,7 +35,8 @@ PageOptions readPageOptions() {
         options.seedGiven = true;
         options.seed = static_cast<std::uint32_t>(seed);
     }
-    options.still = static_cast<int>(urlNumber("still", 0, 1000000));
+    options.still = static_cast<int>(urlNumber("still", 0, maxStillTick));
+    options.stillRefused = options.still < 0 && urlHas("still");
     double fps = urlNumber("fps", 0, 1000);
     if (fps > 0) options.maxFps = static_cast<int>(fps);
     return options;

@@ -11,6 +11,7 @@ struct PageOptions {
     bool seedGiven = false;
     std::uint32_t seed = 0;
     int still = -1;  // the tick to hold, -1: the running show
+    bool stillRefused = false;  // ?still= named no tick of one bout: the running show, with a word
     int maxFps = 0;  // frames drawn a second at most, 0: every animation frame
 };
 

@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <string>
+
 #include "audio/mixer.h"
 #include "platform/audio_device.h"
 #include "platform/clock.h"
@@ -28,8 +30,13 @@ namespace {
 // Texture programs run until this much of a frame is used (at least one
 // program a frame), so the progress bar moves and the page stays alive.
 constexpr double generationBudgetMs = 30.0;
+// A still's ticks likewise, so the browser gets its frame back well within
+// 100 ms however far the still lies.
+constexpr double stillBudgetMs = 50.0;
 
-enum class Stage { Generating, Running, Held };
+// Generating the textures, simulating up to a still, showing the still, or
+// the running show.
+enum class Stage { Generating, Simulating, Held, Running };
 
 struct PageShow {
     Stage stage = Stage::Generating;
@@ -41,6 +48,9 @@ struct PageShow {
     TickSteps steps;   // liveTickSteps, drawing no more often than ?fps= allows
     FramePacer pacer;
     int stillTick = 0;
+    int stillDone = 0;  // ticks simulated toward the still
+    bool started = false;  // the page has been told the show started
+    int drawnFrames = 0;
 };
 
 PageShow show;
@@ -53,6 +63,10 @@ EM_JS(void, reportShowStarted, (), {
     if (Module.onShowStarted) Module.onShowStarted();
 });
 
+EM_JS(void, reportNotice, (const char* text), {
+    if (Module.onMessageBox) Module.onMessageBox(UTF8ToString(text));
+});
+
 EM_JS(void, reportFailure, (const char* text), {
     const message = UTF8ToString(text);
     if (Module.onFailure) Module.onFailure(message);
@@ -63,7 +77,9 @@ std::int64_t pageTick(void*) { return currentTick(); }
 // A rendered tick whose frame is left out is still a rendered tick for the
 // game; the canvas keeps showing the last frame drawn.
 void pageRenderFrame() {
-    if (takeFrame(show.pacer, show.loop.lastTick)) renderFrame();
+    if (!takeFrame(show.pacer, show.loop.lastTick)) return;
+    renderFrame();
+    ++show.drawnFrames;
 }
 void pageRunFrame(void*, bool render) {
     runFrameWith(show.steps, render);
@@ -89,13 +105,34 @@ bool generateSomeTextures() {
     return true;
 }
 
+void tellStarted() {
+    if (show.started) return;
+    show.started = true;
+    reportShowStarted();
+}
+
 // As --screenshot does: every tick simulated, only the last one rendered,
-// whatever the page's frame rate.
+// whatever the page's frame rate; spread over animation frames, with the
+// progress shown.
 void holdStill(int ticks) {
     show.stillTick = ticks;
-    for (int tick = 1; tick <= ticks; ++tick) runFrame(tick == ticks);
-    if (ticks == 0) renderFrame();
+    show.stillDone = 0;
+    show.stage = Stage::Simulating;
+}
+
+void simulateTowardStill() {
+    double start = emscripten_get_now();
+    while (show.stillDone < show.stillTick && emscripten_get_now() - start < stillBudgetMs) {
+        show.stillDone += 1;
+        runFrame(show.stillDone == show.stillTick);
+    }
+    if (show.stillDone < show.stillTick) {
+        if (!show.started) reportProgress(show.stillDone, show.stillTick);
+        return;
+    }
+    if (show.stillTick == 0) renderFrame();
     show.stage = Stage::Held;
+    tellStarted();
 }
 
 bool startShow() {
@@ -118,8 +155,14 @@ bool startShow() {
         reportFailure(startupFailureText(started));
         return false;
     }
+    if (page.stillRefused) {
+        std::string text = "A still must be a tick of one bout, from 0 to " + std::to_string(boutTickLimit) +
+                           ": the show runs instead.";
+        reportNotice(text.c_str());
+    }
     if (page.still >= 0) {
         holdStill(page.still);
+        return true;
     } else {
         show.steps = liveTickSteps;
         show.steps.renderFrame = pageRenderFrame;
@@ -128,7 +171,7 @@ bool startShow() {
         beginFrameLoop(show.loop, pageHooks);
         show.stage = Stage::Running;
     }
-    reportShowStarted();
+    tellStarted();
     return true;
 }
 
@@ -160,7 +203,8 @@ EM_BOOL onAnimationFrame(double, void*) {
     }
     followWindowSize();
     // A still is shown again every frame: a resized canvas starts empty.
-    if (show.stage == Stage::Held) presentFrame();
+    if (show.stage == Stage::Simulating) simulateTowardStill();
+    else if (show.stage == Stage::Held) presentFrame();
     else runDueTicks();
     pumpAudioDevice();
     renderPlayedChunks();
@@ -183,11 +227,13 @@ bool startPageShow() {
 
 bool pageShowRunning() { return show.stage == Stage::Running; }
 
+int pageShowDrawnFrames() { return show.drawnFrames; }
+
 void restartPageShowBout() {
     if (show.stage == Stage::Generating) return;
     resetBoutClock();
     startNextBout();
     // A still is the same tick of the new bout.
-    if (show.stage == Stage::Held) holdStill(show.stillTick);
+    if (show.stage == Stage::Held || show.stage == Stage::Simulating) holdStill(show.stillTick);
     else beginFrameLoop(show.loop, pageHooks);
 }

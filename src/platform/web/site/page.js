@@ -78,22 +78,29 @@ function callForJson(name, types, args) {
 }
 
 // Arena texts go to the module as bytes, as a mod file's would, and never
-// anywhere else: they are shown only as the text of a text area.
+// anywhere else: they are shown only as the text of a text area. A mod
+// file holds at most 65,535 bytes, as the saver reads them; a longer text
+// is refused whole (a UTF-8 text has at least as many bytes as it has
+// UTF-16 units, so the length alone can tell).
 const maxArenaBytes = 65535;
+const tooLargeMessage = (bytes) => `too large: ${bytes} bytes, where a mod file holds at most ${maxArenaBytes}`;
 function arenaBytes(text) {
+  if (text.length > maxArenaBytes) return null;
   const bytes = new TextEncoder().encode(text);
-  return bytes.length > maxArenaBytes ? bytes.subarray(0, maxArenaBytes) : bytes;
+  return bytes.length > maxArenaBytes ? null : bytes;
 }
 
 const arena = {
   // {ok, boxes} or {ok: false, error, line, column}; the show goes on untouched.
   check(text) {
     const bytes = arenaBytes(text);
+    if (!bytes) return {ok: false, error: tooLargeMessage(new TextEncoder().encode(text).length), line: null, column: null};
     return callForJson("kvCheckArena", ["array", "number"], [bytes, bytes.length]);
   },
   // A new bout at once in this arena, for this visit only.
   tryOut(name, text) {
     const bytes = arenaBytes(text);
+    if (!bytes) return false;
     if (!Module.ccall("kvTryArena", "number", ["string", "array", "number"], [name, bytes, bytes.length])) return false;
     page.arena = {name, text};
     return true;
@@ -101,6 +108,7 @@ const arena = {
   // The arena of every later bout and visit.
   keep(name, text) {
     const bytes = arenaBytes(text);
+    if (!bytes) return false;
     return Module.ccall("kvKeepArena", "number", ["string", "array", "number"], [name, bytes, bytes.length]) === 1;
   },
   // A new bout at once on the default ring, for this visit only.
@@ -229,7 +237,13 @@ $("settings").addEventListener("submit", (event) => {
 });
 $("mod-file").addEventListener("change", async (event) => {
   const file = event.target.files[0];
-  if (file) pickModFile(file.name, await file.text());
+  if (!file) return;
+  // Refused before it is read: a file of 50 MB would be read whole first.
+  if (file.size > maxArenaBytes) {
+    setModResult(`cannot read mod file ${file.name}: ${tooLargeMessage(file.size)}`, true);
+    return;
+  }
+  pickModFile(file.name, await file.text());
 });
 $("mod-default").addEventListener("click", pickDefaultRing);
 // Keys typed in the panel are for the panel; Escape closes it.
@@ -278,6 +292,7 @@ window.kelvanto = {
   simulate,
   arena,
   pickModFile,
+  drawnFrames() { return Module.ccall("kvDrawnFrames", "number", [], []); },
   audio() {
     const a = Module.webAudio;
     return a ? {state: a.ctx.state, running: a.running, sent: a.sentFrames, played: a.playedFrames,
