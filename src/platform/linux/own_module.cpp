@@ -29,8 +29,9 @@ void addReason(std::string& error, const std::string& reason) { error += (error.
 const void* loadOwnModule(const char* file, const char* entry, OwnModuleError& error) {
     // The binary's own path has no links in it, so "bin/../lib" is "lib".
     std::string directory = binaryDirectory();
-    const std::string folders[] = {std::filesystem::path(directory).lexically_normal().string(),
-                                   std::filesystem::path(directory + "/" KELVANTO_MODULE_RELDIR).lexically_normal().string()};
+    const std::string folders[] = {
+        std::filesystem::path(directory).lexically_normal().string(),
+        std::filesystem::path(directory + "/" KELVANTO_MODULE_RELDIR).lexically_normal().string()};
     error.places = folders[0] + " or " + folders[1];
     for (const std::string& folder : folders) {
         std::string candidate = folder + "/" + file;

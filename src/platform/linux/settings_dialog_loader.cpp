@@ -36,7 +36,8 @@ const SettingsDialogModule* loadModule() {
 // one that ends the process without a word; ours takes its place again.
 bool settingsDialogAvailable() {
     const SettingsDialogModule* module = loadModule();
-    if (!module) std::fprintf(stderr, "kelvanto: the settings window cannot be loaded (%s)\n", loaded.error.reasons.c_str());
+    if (!module)
+        std::fprintf(stderr, "kelvanto: the settings window cannot be loaded (%s)\n", loaded.error.reasons.c_str());
     bool available = module && module->available();
     if (available) endOnLostDisplay();
     return available;
