@@ -44,6 +44,16 @@ endfunction()
 
 kelvanto_own_module(kelvanto_clip_ffmpeg kelvanto-clip-ffmpeg ${CMAKE_CURRENT_LIST_DIR}/ffmpeg/clip_file_ffmpeg.cpp)
 target_link_libraries(kelvanto_clip_ffmpeg PRIVATE PkgConfig::FFMPEG)
+# The binary names the packages of those libraries when they are missing:
+# Debian's, which carry each library's major version in their names.
+set(ffmpeg_packages)
+foreach(library libavcodec libavformat libavutil libswscale libswresample)
+  string(REGEX MATCH "^[0-9]+" major "${FFMPEG_${library}_VERSION}")
+  list(APPEND ffmpeg_packages ${library}${major})
+endforeach()
+list(JOIN ffmpeg_packages " " ffmpeg_packages)
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/clip_file_loader.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS KELVANTO_FFMPEG_PACKAGES="${ffmpeg_packages}")
 if(GTK3_FOUND)
   kelvanto_own_module(kelvanto_settings_gtk kelvanto-settings-gtk ${CMAKE_CURRENT_LIST_DIR}/gtk/settings_dialog_gtk.cpp)
   target_link_libraries(kelvanto_settings_gtk PRIVATE PkgConfig::GTK3)
