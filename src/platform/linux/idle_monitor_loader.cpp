@@ -14,11 +14,12 @@ const IdleMonitorModule* loadedModule = nullptr;
 
 bool openIdleMonitor(std::uint32_t timeoutMs, std::string& source, std::string& error, int& exitStatus) {
     if (!loadedModule) {
-        std::string reasons;
+        OwnModuleError why;
         loadedModule = static_cast<const IdleMonitorModule*>(
-            loadOwnModule(KELVANTO_IDLE_MODULE_FILE, KELVANTO_IDLE_MODULE_ENTRY, reasons));
+            loadOwnModule(KELVANTO_IDLE_MODULE_FILE, KELVANTO_IDLE_MODULE_ENTRY, why));
         if (!loadedModule) {
-            error = "the idle monitor cannot be loaded (" + reasons + ")";
+            if (why.found) error = "the idle monitor " + why.path + " cannot be loaded (" + why.reasons + ")";
+            else error = "the idle monitor is not installed (" KELVANTO_IDLE_MODULE_FILE " in " + why.places + ")";
             exitStatus = 1;
             return false;
         }
