@@ -31,6 +31,9 @@ ALSA
   kill "$saver" 2> /dev/null || true
   wineserver -k 2> /dev/null || true
   wait "$saver" 2> /dev/null || true
-  python3 "$root/scripts/loudness.py" measure "wine-seed-$seed" "$work/wine-seed-$seed.raw" >> "$work/windows.line"
+  # ALSA's null device keeps no clock: wine fills it ahead of time with
+  # silence, so the file holds more seconds than the run lasted.
+  echo "$(python3 "$root/scripts/loudness.py" measure "wine-seed-$seed" "$work/wine-seed-$seed.raw")" \
+    "ran=${seconds}s(the rest is wine's silence)" >> "$work/windows.line"
   rm -f "$work/wine-seed-$seed.raw"
 done

@@ -83,14 +83,17 @@ def report(effects_dir, line_files):
     if music_rms:
         print("music RMS %.2f dBFS" % dbfs(music_rms))
     else:
-        print("(the music alone is not known here: the effects are listed against nothing)")
+        print("(the music alone is not captured here; the effects keep their level against it:")
+        print(" the same mixer, and on Windows the same headroom on both)")
     for sample in sorted(NAMES):
         with wave.open("%s/effect-%d.wav" % (effects_dir, sample)) as w:
             peak = audioop.max(w.readframes(w.getnframes()), 2)
-        over = dbfs(peak) - dbfs(music_rms) if music_rms else float("nan")
-        below += over < 0
-        print("effect %d %-16s peak at volume 1 %7.2f dBFS, %+6.2f dB against the music's RMS"
-              % (sample, NAMES[sample], dbfs(peak), over))
+        line = "effect %d %-16s peak at volume 1 %7.2f dBFS" % (sample, NAMES[sample], dbfs(peak))
+        if music_rms:
+            over = dbfs(peak) - dbfs(music_rms)
+            below += over < 0
+            line += ", %+6.2f dB against the music's RMS" % over
+        print(line)
     print()
     print("all: highest sample %.2f dBFS, %d at full scale" % (dbfs(highest), full)
           + (", %d effects below the music's RMS" % below if music_rms else ""))

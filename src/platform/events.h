@@ -25,6 +25,10 @@ void wakeEventPump();
 // Makes the next pumpEvents return true (within its wait); safe from any
 // thread, and never blocks.
 void requestEventLoopEnd();
+// Presses of the screenshot key (F12) since the last call, counted by
+// pumpEvents in a desktop window only (EndRule::EscapeOrClose: elsewhere a
+// key ends the saver or belongs to the host). Held keys repeat nothing.
+int takeScreenshotKeyPresses();
 
 // The mouse rule alone: true when (x, y) is farther than the threshold from
 // (firstX, firstY) along either axis.

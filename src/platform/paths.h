@@ -9,6 +9,10 @@ std::string settingsDirectory();
 // $XDG_STATE_HOME/kelvanto (default ~/.local/state/kelvanto); empty as
 // above.
 std::string stateDirectory();
+// Where the user keeps pictures: $XDG_PICTURES_DIR, else its entry in
+// $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Pictures (the Pictures known
+// folder on Windows). Empty where there is none (no home, the web).
+std::string picturesDirectory();
 // Creates the directory and its missing parents, private to the user;
 // true when it exists afterwards.
 bool makeDirectories(const std::string& path);

@@ -88,9 +88,15 @@ int wrapCornerText(const char* text, int columns, int maxLines, int* starts, int
     return lines;
 }
 
-void drawCornerText(const char* text, Corner corner, int maxLines, std::uint32_t colour) {
-    if (!atlas.tried) buildAtlas();
-    if (!atlas.texture || deviceWidth <= 0 || deviceHeight <= 0) return;
+namespace {
+
+// The glyphs' size and spacing at the back buffer's size.
+struct CornerMetrics {
+    float size, scale, margin;
+    int columns;
+};
+
+CornerMetrics cornerMetrics() {
     // Small: a twentieth of the buffer's height, between 10 and 24 pixels.
     float size = static_cast<float>(deviceHeight) / 20.0f;
     size = size < 10 ? 10 : size > 24 ? 24 : size;
@@ -99,6 +105,30 @@ void drawCornerText(const char* text, Corner corner, int maxLines, std::uint32_t
     if (advance <= 0) advance = size * 0.6f;
     int columns = static_cast<int>((static_cast<float>(deviceWidth) - 4 * margin) / advance);
     if (columns > maxLineCharacters) columns = maxLineCharacters;
+    return CornerMetrics{size, scale, margin, columns};
+}
+
+float lineWidth(const char* text, int length, float scale) {
+    float width = 0;
+    for (int k = 0; k < length; ++k) width += static_cast<float>(atlas.advance[glyphIndex(text[k])]) * scale;
+    return width;
+}
+
+}  // namespace
+
+int cornerTextColumns() {
+    if (!atlas.tried) buildAtlas();
+    if (!atlas.texture || deviceWidth <= 0 || deviceHeight <= 0) return 0;
+    int columns = cornerMetrics().columns;
+    return columns > 0 ? columns : 0;
+}
+
+void drawCornerText(const char* text, Corner corner, int maxLines, std::uint32_t colour) {
+    if (!atlas.tried) buildAtlas();
+    if (!atlas.texture || deviceWidth <= 0 || deviceHeight <= 0) return;
+    CornerMetrics metrics = cornerMetrics();
+    float size = metrics.size, scale = metrics.scale, margin = metrics.margin;
+    int columns = metrics.columns;
     if (maxLines > maxLineCount) maxLines = maxLineCount;
     int starts[maxLineCount], lengths[maxLineCount];
     int lines = wrapCornerText(text, columns, maxLines, starts, lengths);
@@ -106,10 +136,13 @@ void drawCornerText(const char* text, Corner corner, int maxLines, std::uint32_t
 
     static SceneVertex vertices[6 * (maxLineCount * maxLineCharacters + 1)];
     int count = 6;
-    float top = corner == Corner::TopLeft ? margin : static_cast<float>(deviceHeight) - margin - size * lines;
-    float right = 0;
+    float top = corner == Corner::BottomLeft ? static_cast<float>(deviceHeight) - margin - size * lines : margin;
+    float left = static_cast<float>(deviceWidth), right = 0;
     for (int line = 0; line < lines; ++line) {
         float x = 2 * margin, y = top + size * line;
+        if (corner == Corner::TopRight)
+            x = static_cast<float>(deviceWidth) - 2 * margin - lineWidth(text + starts[line], lengths[line], scale);
+        if (x < left) left = x;
         for (int k = 0; k < lengths[line]; ++k) {
             int i = glyphIndex(text[starts[line] + k]);
             float u0 = static_cast<float>(i % atlasColumns) / atlasColumns, u1 = u0 + 1.0f / atlasColumns;
@@ -120,8 +153,8 @@ void drawCornerText(const char* text, Corner corner, int maxLines, std::uint32_t
         }
         if (x > right) right = x;
     }
-    addQuad(vertices, margin, top - margin * 0.5f, right + margin, top + size * lines + margin * 0.5f, 0, 0, 0, 0,
-            backdropColour);
+    addQuad(vertices, left - margin, top - margin * 0.5f, right + margin, top + size * lines + margin * 0.5f, 0, 0, 0,
+            0, backdropColour);
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     setTransforms(identity, identity);
     setBlending(BlendMode::AlphaOver);

@@ -14,6 +14,7 @@
 #include "platform/process.h"
 #include "platform/window.h"
 #include "screensaver/host_frame.h"
+#include "screensaver/screenshot_key.h"
 #include "settings/run_settings.h"
 #include "settings/settings.h"
 #include "settings/settings_window.h"
@@ -147,6 +148,7 @@ int runHostMode(const Options& options) {
     frame.followWindowSize = request.kind != WindowKind::FullScreen;
     frame.fps = options.fps;
     frame.maxFps = options.maxFps;
+    frame.dumpFile = options.dumpFrameFile;
     // Displays that do not say (a virtual X server) are taken as 60 Hz.
     int refresh = displayRefreshRate();
     frame.refreshRate = refresh > 0 ? refresh : 60;
@@ -158,8 +160,13 @@ int runHostMode(const Options& options) {
     // The pump wakes with every presented frame; the timeout only matters
     // while none are drawn.
     while (!pumpEvents(inputCheckMs)) {
+        // F12 in the desktop window: the game thread copies its next frame,
+        // and this thread writes it, so the show never waits on the disk.
+        if (takeScreenshotKeyPresses() > 0) requestScreenshot();
+        saveCapturedScreenshot();
     }
     stopGameThread();
+    saveCapturedScreenshot();  // one copied just before the end is still kept
     closeWindow();
     return 0;
 }

@@ -10,3 +10,16 @@ endif()
 if(NOT KELVANTO_PLATFORM STREQUAL "win32")
   target_sources(test_platform PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/win32/device_recovery.cpp)
 endif()
+# The binary's own modules (the clip encoder, the settings window) are
+# looked for beside the binary that loads them: links beside the test
+# programs let the tests load the same files the saver does.
+if(KELVANTO_PLATFORM STREQUAL "linux")
+  foreach(module kelvanto_clip_ffmpeg kelvanto_settings_gtk)
+    if(TARGET ${module})
+      add_custom_command(TARGET test_platform POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${module}>
+          $<TARGET_FILE_DIR:test_platform>/$<TARGET_FILE_NAME:${module}>)
+      add_dependencies(test_platform ${module})
+    endif()
+  endforeach()
+endif()

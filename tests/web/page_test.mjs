@@ -97,6 +97,26 @@ const figures = {};
   await page.close();
 }
 
+// ?fps=10 draws at most ten frames a second, however often the browser
+// asks for one; the show goes on.
+{
+  const {page, errors} = await open("?seed=3&sound=0&fps=10");
+  const state = await waitStarted(page, 10000).catch(() => null);
+  check(state && state.state === "running", "the limited show did not start: " + JSON.stringify(state));
+  if (state) {
+    await sleep(1000);
+    const count = () => page.evaluate(() => ({drawn: window.kelvanto.drawnFrames(), frames: window.kelvanto.page.frames}));
+    const before = await count();
+    await sleep(3000);
+    const after = await count();
+    figures.limitedFps = {drawn: (after.drawn - before.drawn) / 3, animation: (after.frames - before.frames) / 3};
+    check(figures.limitedFps.drawn <= 10.5 && figures.limitedFps.drawn >= 3,
+          "?fps=10 drew " + JSON.stringify(figures.limitedFps) + " frames a second");
+  }
+  check(errors.length === 0, "console errors on the limited page: " + errors.join(" | "));
+  await page.close();
+}
+
 // One still of the same tick at both ends of the detail range.
 for (const detail of [0, 3]) {
   const {page, errors} = await open(`?seed=3&still=300&sound=0&detail=${detail}`);

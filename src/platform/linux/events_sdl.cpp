@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/linux/output_windows_sdl.h"
+#include "platform/linux/video_driver_sdl.h"
+
 #ifdef KELVANTO_HAVE_X11
 #include <X11/Xlib.h>
 #endif
@@ -21,6 +24,8 @@ struct EventRuleState {
 };
 
 EventRuleState ruleState;
+// Counted and taken on the pump's thread alone.
+int screenshotPresses = 0;
 // Set from any thread; also covers an end asked for before SDL's queue exists.
 std::atomic<bool> endRequested{false};
 
@@ -65,7 +70,11 @@ void waitForWake(int waitMs) {
 Display* pointerDisplay = nullptr;
 #endif
 
-void pointerPosition(int* x, int* y) {
+// Where the pointer is on the whole X11 screen. False where no one can
+// say: a Wayland client learns where the pointer is only from the events
+// of its own windows, and never before the pointer first enters one.
+bool pointerPosition(int* x, int* y) {
+    if (videoIsWayland()) return false;
 #ifdef KELVANTO_HAVE_X11
     if (!pointerDisplay && std::getenv("DISPLAY")) pointerDisplay = XOpenDisplay(nullptr);
     if (pointerDisplay) {
@@ -74,33 +83,48 @@ void pointerPosition(int* x, int* y) {
         unsigned mask;
         if (XQueryPointer(pointerDisplay, DefaultRootWindow(pointerDisplay), &root, &child, x, y, &winX, &winY,
                           &mask))
-            return;
+            return true;
     }
 #endif
     SDL_GetGlobalMouseState(x, y);
+    return true;
 }
 
 bool mouseEnds(int x, int y) { return mouseLeft(ruleState.mouse, x, y); }
+
+// A motion event's place on the whole desktop: each output has a window of
+// its own, so a place within one window is offset by where that window is.
+bool motionEnds(const SDL_MouseMotionEvent& motion) {
+    int x, y;
+    if (pointerPosition(&x, &y)) return mouseEnds(x, y);
+    int windowX = 0, windowY = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(motion.windowID)) SDL_GetWindowPosition(window, &windowX, &windowY);
+    return mouseEnds(windowX + motion.x, windowY + motion.y);
+}
 
 bool eventEnds(const SDL_Event& event) {
     if (event.type == SDL_QUIT) return true;
     switch (ruleState.rule) {
     case EndRule::AnyInput:
-        if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEWHEEL)
+        if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEWHEEL ||
+            event.type == SDL_FINGERDOWN)
             return true;
-        if (event.type == SDL_MOUSEMOTION) {
-            int x, y;
-            pointerPosition(&x, &y);
-            return mouseEnds(x, y);
-        }
+        if (event.type == SDL_MOUSEMOTION) return motionEnds(event.motion);
         return false;
     case EndRule::EscapeOrClose:
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) return true;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && !event.key.repeat) ++screenshotPresses;
         return event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE;
     case EndRule::HostOnly:
         return false;
     }
     return false;
+}
+
+void noteRepaint(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) return;
+    if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        blankOutputExposed(event.window.windowID);
 }
 
 }  // namespace
@@ -110,10 +134,10 @@ void beginEventRule(EndRule rule) {
     ruleState = EventRuleState{};
     ruleState.rule = rule;
     if (rule == EndRule::AnyInput && SDL_WasInit(SDL_INIT_VIDEO)) {
-        // Where the pointer is when the saver starts is "where it first was".
+        // Where the pointer is when the saver starts is "where it first
+        // was"; where that cannot be asked, the first motion event says.
         int x, y;
-        pointerPosition(&x, &y);
-        mouseEnds(x, y);
+        if (pointerPosition(&x, &y)) mouseEnds(x, y);
     }
 }
 
@@ -126,20 +150,28 @@ void requestEventLoopEnd() {
 
 void wakeEventPump() { signalPump(); }
 
+int takeScreenshotKeyPresses() {
+    int presses = screenshotPresses;
+    screenshotPresses = 0;
+    return presses;
+}
+
 bool pumpEvents(int waitMs) {
     if (endRequested.load()) return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     waitForWake(waitMs);
     SDL_Event event;
     bool end = false;
-    while (SDL_PollEvent(&event)) end = eventEnds(event) || end;
+    while (SDL_PollEvent(&event)) {
+        end = eventEnds(event) || end;
+        noteRepaint(event);
+    }
     if (ruleState.rule == EndRule::AnyInput) {
         // Motion events do not reach every window (X servers without a
         // window manager send none to a full-screen one): ask where the
         // pointer is as well.
         int x, y;
-        pointerPosition(&x, &y);
-        end = mouseEnds(x, y) || end;
+        if (pointerPosition(&x, &y)) end = mouseEnds(x, y) || end;
     }
     return end || endRequested.load();
 }

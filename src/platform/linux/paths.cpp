@@ -1,5 +1,8 @@
 #include "platform/paths.h"
 
+#include "platform/file_read.h"
+#include "platform/user_dirs.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +52,23 @@ std::string below(const std::string& base, const char* name) { return base.empty
 std::string settingsDirectory() { return below(baseDirectory("XDG_CONFIG_HOME", ".config"), "/Drelix/Kelvanto"); }
 
 std::string stateDirectory() { return below(baseDirectory("XDG_STATE_HOME", ".local/state"), "/kelvanto"); }
+
+std::string picturesDirectory() {
+    const char* value = std::getenv("XDG_PICTURES_DIR");
+    if (value && value[0] == '/') return value;
+    std::string home = homeDirectory();
+    std::string config = baseDirectory("XDG_CONFIG_HOME", ".config");
+    if (!config.empty()) {
+        std::vector<unsigned char> bytes;
+        // Far larger than any real one; a bigger file is not one.
+        if (readRegularFile((config + "/user-dirs.dirs").c_str(), 64 * 1024, bytes) == FileReadStatus::ok) {
+            std::string directory =
+                userDirectoryFromConfig(std::string(bytes.begin(), bytes.end()), "XDG_PICTURES_DIR", home);
+            if (!directory.empty()) return directory;
+        }
+    }
+    return home.empty() ? home : home + "/Pictures";
+}
 
 // Each missing level is made 0700, as the XDG rules ask.
 bool makeDirectories(const std::string& path) {

@@ -26,8 +26,12 @@ void writeToFile(void* context, void* data, int size) {
 
 }  // namespace
 
-bool writePng(const std::string& path, const std::uint32_t* pixels, int width, int height, bool keepAlpha) {
-    if (width <= 0 || height <= 0) return false;
+bool writePngToStream(std::FILE* file, const std::uint32_t* pixels, int width, int height, bool keepAlpha) {
+    if (!file) return false;
+    if (width <= 0 || height <= 0) {
+        std::fclose(file);
+        return false;
+    }
     int channels = keepAlpha ? 4 : 3;
     std::vector<unsigned char> bytes(static_cast<size_t>(width) * height * channels);
     for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
@@ -40,12 +44,15 @@ bool writePng(const std::string& path, const std::uint32_t* pixels, int width, i
     }
     // Written through our own stream so that every write and the close are
     // checked: a full disk must not pass for a written image.
-    std::FILE* file = openFileForWriting(path.c_str());
-    if (!file) return false;
     PngSink sink{file, true};
     bool encoded =
         stbi_write_png_to_func(writeToFile, &sink, width, height, channels, bytes.data(), width * channels) != 0;
     bool flushed = std::fflush(file) == 0 && !std::ferror(file);
     bool closed = std::fclose(file) == 0;
     return encoded && sink.ok && flushed && closed;
+}
+
+bool writePng(const std::string& path, const std::uint32_t* pixels, int width, int height, bool keepAlpha) {
+    if (width <= 0 || height <= 0) return false;
+    return writePngToStream(openFileForWriting(path.c_str()), pixels, width, height, keepAlpha);
 }

@@ -1,7 +1,7 @@
 # The page: kelvanto.js and kelvanto.wasm beside the static files of site/,
 # gathered in <build>/site with the service worker that keeps them offline,
 # ready for any static file host.
-set(kelvanto_web_exports _main,_free,_kvSimulate,_kvCheckArena,_kvTryArena,_kvKeepArena,_kvUseDefaultRing,_kvArenaInUse,_kvForgetMod,_kvStoredChoices,_kvDetailLabel,_kvRunChoices,_kvStoreChoices)
+set(kelvanto_web_exports _main,_free,_kvSimulate,_kvCheckArena,_kvTryArena,_kvKeepArena,_kvUseDefaultRing,_kvArenaInUse,_kvForgetMod,_kvStoredChoices,_kvDetailLabel,_kvRunChoices,_kvStoreChoices,_kvDrawnFrames)
 target_link_options(kelvanto PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1

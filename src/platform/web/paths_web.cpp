@@ -7,3 +7,4 @@ std::string stateDirectory() { return "/state"; }
 bool makeDirectories(const std::string&) { return true; }
 // The page offers its own file picker.
 std::string exampleModsDirectory() { return {}; }
+std::string picturesDirectory() { return {}; }  // a page writes no files of its own

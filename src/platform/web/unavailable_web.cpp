@@ -11,6 +11,7 @@
 
 void watchEndSignals(void (*)(), int) {}  // no signals reach a page: closing its tab ends it
 void requestEventLoopEnd() {}             // no event loop runs: the animation frames are the loop
+int takeScreenshotKeyPresses() { return 0; }  // the browser keeps its own keys; no files to write pictures to
 void prepareProcess() {}                  // no standard streams to set up: output goes to the console
 bool bareStartOpensSettings() { return false; }  // a page has no command line
 bool claimSaverInstance() { return true; }       // each tab is its own show

@@ -13,6 +13,8 @@ struct EventRuleState {
 };
 
 EventRuleState ruleState;
+// Counted by the window procedure and taken on the same thread.
+int screenshotPresses = 0;
 // Set from other threads (the end-signal watcher); the pump reads it.
 std::atomic<bool> endFromOutside{false};
 
@@ -70,6 +72,11 @@ bool handleInputMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
             win32Window.endRequested = true;
             return true;
         }
+        // Bit 30: the key was down already (a held key's repeats).
+        if (message == WM_KEYDOWN && wParam == VK_F12 && !(lParam & (1 << 30))) {
+            ++screenshotPresses;
+            return true;
+        }
         return false;
     case EndRule::HostOnly:
         // The host's window keeps its input; a click must not raise us.
@@ -103,6 +110,12 @@ bool pumpEvents(int waitMs) {
         followParent();
     }
     return win32Window.endRequested;
+}
+
+int takeScreenshotKeyPresses() {
+    int presses = screenshotPresses;
+    screenshotPresses = 0;
+    return presses;
 }
 
 // The pump waits on the window's messages, which drawing does not send.

@@ -1,6 +1,9 @@
 #include "platform/paths.h"
 
 #include <windows.h>
+// After windows.h, whose macros they use.
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <string>
 
@@ -51,6 +54,17 @@ std::string settingsDirectory() {
 std::string stateDirectory() { return settingsDirectory(); }
 
 bool makeDirectories(const std::string& path) { return makeWideDirectories(wideFromUtf8(path)); }
+
+std::string picturesDirectory() {
+    PWSTR known = nullptr;
+    std::string directory;
+    if (SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &known) == S_OK && known)
+        directory = utf8FromWide(known);
+    CoTaskMemFree(known);
+    if (!directory.empty()) return directory;
+    std::string profile = environment(L"USERPROFILE");
+    return profile.empty() ? profile : profile + "\\Pictures";
+}
 
 std::string exampleModsDirectory() {
     wchar_t program[MAX_PATH];

@@ -119,6 +119,9 @@ EMSCRIPTEN_KEEPALIVE char* kvArenaInUse() {
 // Back to the built-in ring from the next visit on.
 EMSCRIPTEN_KEEPALIVE int kvForgetMod() { return forgetPageMod() ? 1 : 0; }
 
+// Frames the show has drawn so far.
+EMSCRIPTEN_KEEPALIVE int kvDrawnFrames() { return pageShowDrawnFrames(); }
+
 // The stored choices the settings panel starts from: detail * 2 + sound. A
 // stored detail outside the table shows as the level the saver draws it at.
 EMSCRIPTEN_KEEPALIVE int kvStoredChoices() {

@@ -50,6 +50,7 @@ struct PageShow {
     int stillTick = 0;
     int stillDone = 0;  // ticks simulated toward the still
     bool started = false;  // the page has been told the show started
+    int drawnFrames = 0;
 };
 
 PageShow show;
@@ -76,7 +77,9 @@ std::int64_t pageTick(void*) { return currentTick(); }
 // A rendered tick whose frame is left out is still a rendered tick for the
 // game; the canvas keeps showing the last frame drawn.
 void pageRenderFrame() {
-    if (takeFrame(show.pacer, show.loop.lastTick)) renderFrame();
+    if (!takeFrame(show.pacer, show.loop.lastTick)) return;
+    renderFrame();
+    ++show.drawnFrames;
 }
 void pageRunFrame(void*, bool render) {
     runFrameWith(show.steps, render);
@@ -223,6 +226,8 @@ bool startPageShow() {
 }
 
 bool pageShowRunning() { return show.stage == Stage::Running; }
+
+int pageShowDrawnFrames() { return show.drawnFrames; }
 
 void restartPageShowBout() {
     if (show.stage == Stage::Generating) return;

@@ -9,6 +9,8 @@ bool startPageShow();
 
 // Whether the loop runs (the start-up is done).
 bool pageShowRunning();
+// Frames the running show has drawn (fewer than animation frames under ?fps=).
+int pageShowDrawnFrames();
 
 // A fresh bout, with the loop's clock resynchronised: after anything that
 // has reused the world (simulate()) or changed the arena. A still shows

@@ -292,6 +292,7 @@ window.kelvanto = {
   simulate,
   arena,
   pickModFile,
+  drawnFrames() { return Module.ccall("kvDrawnFrames", "number", [], []); },
   audio() {
     const a = Module.webAudio;
     return a ? {state: a.ctx.state, running: a.running, sent: a.sentFrames, played: a.playedFrames,

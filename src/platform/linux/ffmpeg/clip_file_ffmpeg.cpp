@@ -1,10 +1,13 @@
+// The clips of --record through FFmpeg's libraries, built as a module of
+// its own that the binary loads only to make a clip: a saver linked
+// against FFmpeg would map and relocate a hundred libraries at every start.
 #include <cfenv>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "platform/clip_file.h"
+#include "platform/linux/ffmpeg/clip_module.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -266,11 +269,7 @@ int bufferSound(const std::int16_t* samples, int frames) {
     return 0;
 }
 
-}  // namespace
-
-bool clipRecordingAvailable(const char**) { return true; }
-
-bool openClipFile(const ClipRequest& request, const char** error) {
+bool openClip(const ClipRequest& request, const char** error) {
     NearestRounding nearest;
     releaseClip(false);
     if (!request.path || !request.path[0]) return fail(error, "cannot record a clip without a file name");
@@ -318,7 +317,7 @@ bool openClipFile(const ClipRequest& request, const char** error) {
     return true;
 }
 
-bool writeClipFrame(const std::uint32_t* pixels, const char** error) {
+bool writeFrame(const std::uint32_t* pixels, const char** error) {
     if (!clip.open) return fail(error, "cannot record: no clip is open");
     NearestRounding nearest;
     AVFrame* frame = clip.video.frame;
@@ -334,7 +333,7 @@ bool writeClipFrame(const std::uint32_t* pixels, const char** error) {
     return true;
 }
 
-bool writeClipSound(const std::int16_t* samples, int frames, const char** error) {
+bool writeSound(const std::int16_t* samples, int frames, const char** error) {
     if (!clip.open) return fail(error, "cannot record: no clip is open");
     if (frames <= 0) return true;
     NearestRounding nearest;
@@ -344,7 +343,7 @@ bool writeClipSound(const std::int16_t* samples, int frames, const char** error)
     return true;
 }
 
-bool finishClipFile(const char** error) {
+bool finishClip(const char** error) {
     if (!clip.open) return fail(error, "cannot record: no clip is open");
     NearestRounding nearest;
     int result = bufferSound(nullptr, 0);
@@ -359,7 +358,13 @@ bool finishClipFile(const char** error) {
     return true;
 }
 
-void abandonClipFile() {
+void abandonClip() {
     NearestRounding nearest;
     releaseClip(true);
 }
+
+const ClipModule module{openClip, writeFrame, writeSound, finishClip, abandonClip};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const ClipModule* kelvantoClipModule() { return &module; }
