@@ -13,6 +13,10 @@ enum class IdleEvent {
     Gone,    // the session's idle service went away (the session ended)
 };
 
+// One watcher for each of the user's sessions: false when another holds the
+// session's claim. A claim lasts as long as its process.
+bool claimIdleWatch();
+
 // Opens the monitor for `timeoutMs` of no input. False when the session
 // offers none, with the reason in `error`; `source` names the one in use.
 // `exitStatus` says how the watcher ends when false: 3 when this desktop

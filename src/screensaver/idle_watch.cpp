@@ -60,6 +60,12 @@ void waitForShowToEnd() {
 
 int runIdleWatch(const Options& options) {
     watchEndSignals(stopOnSignal, signalGraceMs);
+    // A second watcher (the autostart entry beside the user unit, say)
+    // would start a second show on top of the first.
+    if (!claimIdleWatch()) {
+        std::fprintf(stderr, "kelvanto: another idle watcher runs in this session\n");
+        return 3;
+    }
     auto timeoutMs = static_cast<std::uint32_t>(std::lround(options.idleMinutes * 60000.0));
     std::string source, error;
     int failureStatus = 1;

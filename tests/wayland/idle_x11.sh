@@ -3,7 +3,7 @@
 # session bus at all): the X server's screen-saver extension says when the
 # session has been idle. The show starts after the timeout, a key ends it,
 # the watcher starts it again, SIGTERM ends both, and no session bus is
-# started on the way.
+# started on the way. A second watcher in the session leaves at once.
 #   idle_x11.sh BINARY
 set -euo pipefail
 bin=$(readlink -f "$1")
@@ -38,6 +38,11 @@ show=$(wait_show "$watcher" 100) || fail "no show 10 s after the watcher started
 after=$((($(date +%s%N) - started) / 1000000))
 [ "$after" -ge 2500 ] || fail "the show started after ${after} ms, before the 3 s timeout"
 grep -q "screen-saver extension" "$out/watch.log" || fail "the watcher says: $(cat "$out/watch.log")"
+# One watcher a session: a second leaves at once.
+status=0
+as_user timeout 5 "$bin" --idle-watch 0.05 > /dev/null 2> "$out/second.err" || status=$?
+[ "$status" -eq 3 ] && [ "$(wc -l < "$out/second.err")" -eq 1 ] ||
+  fail "a second watcher gave status $status: $(cat "$out/second.err")"
 shown=""
 for _ in $(seq 60); do
   import -window root "$out/shown.png" 2> /dev/null || true

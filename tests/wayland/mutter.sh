@@ -68,10 +68,14 @@ for _ in $(seq 100); do show=$(show_of "$watcher"); [ -n "$show" ] && break; sle
 [ -n "$show" ] || fail "no show 10 s after the watcher started: $(cat "$out/watch.log")"
 grep -q "GNOME's idle monitor" "$out/watch.log" || fail "the watcher says: $(cat "$out/watch.log")"
 grep -q -- "/s" "/proc/$show/cmdline" || fail "the watcher started: $(tr '\0' ' ' < "/proc/$show/cmdline")"
-for _ in $(seq 100); do [ -s "$out/frame.png" ] && break; sleep 0.1; done
-sleep 2  # a frame of the bout, not of the first tick
-cp "$out/frame.png" "$out/shown.png"
-shows_bout "$out/shown.png" || fail "the show draws no bout: $(python3 "$here/../cli/lib/scene_parts.py" "$out/shown.png")"
+# The picture is renewed once a second; the camera may turn away from a
+# figure for a moment, so it is looked at for up to 15 s.
+drawn=""
+for _ in $(seq 30); do
+  [ -s "$out/frame.png" ] && cp "$out/frame.png" "$out/shown.png" && shows_bout "$out/shown.png" && { drawn=1; break; }
+  sleep 0.5
+done
+[ -n "$drawn" ] || fail "the show draws no bout: $(python3 "$here/../cli/lib/scene_parts.py" "$out/shown.png" 2>&1)"
 stop_watcher "$watcher"
 echo "mutter: the idle watcher starts the show through GNOME's idle monitor"
 

@@ -66,6 +66,16 @@ shows_bout() {
 }
 mean_of() { convert "$1" -format '%[fx:mean]' info:; }
 grab() { as_user grim -o "$1" "$out/$2"; }
+# grab_bout OUTPUT NAME: a screenshot of the output that shows the bout;
+# the camera may turn away from a figure for a moment, so it tries for 10 s.
+grab_bout() {
+  for _ in $(seq 20); do
+    grab "$1" "$2"
+    shows_bout "$out/$2" && return 0
+    sleep 0.5
+  done
+  fail "no bout on $1: $(python3 "$here/../cli/lib/scene_parts.py" "$out/$2")"
+}
 
 start_sway 2 640x360
 
@@ -81,9 +91,8 @@ kelvanto_views | awk -v pid="$pid" '$1 != pid || $2 != "xdg_shell" || $3 != 1 { 
   fail "the saver does not cover both outputs: $(kelvanto_views)"
 sleep 10
 running "$pid" || fail "the saver ended with the pointer resting: $(cat "$out/sway.log" | tail -n 5)"
-grab X11-1 first.png
 grab X11-2 second.png
-shows_bout "$out/first.png" || fail "no bout on the first output: $(python3 "$here/../cli/lib/scene_parts.py" "$out/first.png")"
+grab_bout X11-1 first.png
 awk -v m="$(mean_of "$out/second.png")" 'BEGIN { exit !(m < 0.01) }' || fail "the second output is not black"
 xdotool mousemove 350 200
 ends_within "$pid" 500 || fail "the saver still runs 0.5 s after the pointer moved"
@@ -127,8 +136,7 @@ pid=$(kelvanto_views | awk 'NR == 1 { print $1 }')
 [ "$(awk '{ print $4 }' "/proc/$pid/stat")" = "$watcher" ] || fail "the show is not the watcher's"
 grep -q "Wayland compositor's idle notification" "$out/watch.log" || fail "the watcher says: $(cat "$out/watch.log")"
 sleep 2
-grab X11-1 watched.png
-shows_bout "$out/watched.png" || fail "no bout in the watcher's show"
+grab_bout X11-1 watched.png
 xdotool key space
 ends_within "$pid" 500 || fail "the watcher's show still runs 0.5 s after a key"
 running "$watcher" || fail "the watcher ended with its show"
@@ -179,10 +187,9 @@ for _ in $(seq 100); do [ -s "$out/drawn.png" ] && break; sleep 0.1; done
 sleep 2
 drawn=$(identify -format '%wx%h' "$out/drawn.png")
 [ "$drawn" = "$((w * 2))x$((h * 2))" ] || fail "a ${w}x${h} window on a scale-2 output draws ${drawn}"
-grab X11-1 scaled.png
+grab_bout X11-1 scaled.png
 ratio=$(python3 "$here/lib/finer_than_half.py" "$out/scaled.png")
 awk -v r="$ratio" 'BEGIN { exit !(r > 0.5) }' || fail "the picture on the scale-2 output is scaled up (detail ratio $ratio)"
-shows_bout "$out/scaled.png" || fail "no bout on the scale-2 output"
 kill "$hidpi"
 echo "sway: on a scale-2 output a ${w}x${h} window draws ${drawn} (detail ratio $ratio)"
 echo "sway: all checks passed"

@@ -4,6 +4,8 @@
 #include "platform/idle_monitor.h"
 #include "platform/show_process.h"
 
+bool claimIdleWatch() { return true; }  // openIdleMonitor refuses at once
+
 bool openIdleMonitor(std::uint32_t, std::string&, std::string& error, int& exitStatus) {
     error = "Windows starts the screen saver itself: choose Kelvanto Dreams in the Screen Saver settings";
     exitStatus = 3;
