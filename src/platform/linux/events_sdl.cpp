@@ -33,7 +33,8 @@ std::atomic<bool> endRequested{false};
 // drawing shares it, and every reply to a presented frame would wake the
 // pump. A frame presented or an end asked for writes here instead, so the
 // pump wakes once a frame and looks at all the input that came meanwhile.
-int wakeFd = -1;
+// Set by the pump's thread, read by the signal watcher's.
+std::atomic<int> wakeFd{-1};
 
 int pumpWakeFd() {
     static int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -41,21 +42,23 @@ int pumpWakeFd() {
 }
 
 void signalPump() {
-    if (wakeFd < 0) return;
+    int fd = wakeFd.load();
+    if (fd < 0) return;
     std::uint64_t one = 1;
-    ssize_t written = write(wakeFd, &one, sizeof one);
+    ssize_t written = write(fd, &one, sizeof one);
     (void)written;  // a full counter is still a pending wake
 }
 
 void waitForWake(int waitMs) {
-    if (wakeFd < 0) {
+    int wake = wakeFd.load();
+    if (wake < 0) {
         SDL_Delay(static_cast<Uint32>(waitMs > 0 ? waitMs : 0));
         return;
     }
-    pollfd fd{wakeFd, POLLIN, 0};
+    pollfd fd{wake, POLLIN, 0};
     if (poll(&fd, 1, waitMs) > 0) {
         std::uint64_t count;
-        ssize_t got = read(wakeFd, &count, sizeof count);
+        ssize_t got = read(wake, &count, sizeof count);
         (void)got;
     }
 }
