@@ -29,7 +29,7 @@ void stampMaterialLabels(std::uint32_t* image, int imageIndex) {
     std::uint32_t colour = imageIndex % 2 == 0 ? 0x000000u : 0x7F7F7Fu;
     for (int j = 0; j < labelLines && menuLabels[row][j][0] != 0; ++j)
         renderTextIntoPixels(image, menuLabels[row][j], 10, 6 + 42 * j, textureSize, 246, 32, 24, colour, 0xFFFFFF,
-                             "Times New Roman");
+                             labelFontFamily);
 }
 
 void finishMaterialImage(const std::uint32_t* image, int imageIndex, std::uint32_t* out) {
@@ -69,6 +69,13 @@ void prepareMaterialPixels() {
         finishMaterialImage(images[i], i, finished.data());
         std::memcpy(images[i], finished.data(), sizeof(std::uint32_t) * texturePixelCount);
     }
+    finishedImages = images;
+}
+
+const std::uint32_t* const* preparedMaterialPixels() { return finishedImages; }
+
+void adoptPreparedMaterialPixels(std::uint32_t** images) {
+    releaseTextureImages(finishedImages, textureImageCount);
     finishedImages = images;
 }
 
