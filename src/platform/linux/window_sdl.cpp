@@ -251,6 +251,12 @@ bool openWindow(const WindowRequest& request, const char** error) {
     // nothing here reads typed text, only keys. A table the user names is
     // still read.
     setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // SDL connects to the session bus only for input methods and to hold
+    // off the screen saver, neither of which a screen saver wants; where
+    // no bus runs, libdbus would even start one that outlives the saver.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    // The display may blank and power down while the saver shows.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 #ifdef KELVANTO_HAVE_X11
     if (request.kind == WindowKind::Foreign && !SDL_WasInit(SDL_INIT_VIDEO) &&
         foreignWindowExists(request.foreignWindow))
