@@ -196,6 +196,14 @@ int contactPoints(BulletScene& s) {
     return n;
 }
 
+// Moving bodies Bullet has not put to sleep.
+int awakeBodies(BulletScene& s) {
+    int n = 0;
+    for (const auto& b : s.bodies)
+        if (!b->isStaticObject() && b->isActive()) n += 1;
+    return n;
+}
+
 void stepBullet(BulletScene& s) { s.world.stepSimulation(static_cast<btScalar>(stepSeconds), 1, static_cast<btScalar>(stepSeconds)); }
 
 // Our scene is laid out first and serves as the template.
@@ -211,6 +219,7 @@ void stepInBullet(benchmark::State& state, int iterations = bulletIterations, bo
     for (auto _ : state) stepBullet(*scene);
     state.counters["contacts"] = contactPoints(*scene);
     state.counters["bodies"] = scene->world.getNumCollisionObjects();
+    state.counters["awake"] = awakeBodies(*scene);
 }
 
 void BM_BulletStepRingWithFigures(benchmark::State& state) {

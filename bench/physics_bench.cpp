@@ -17,6 +17,12 @@ void stepScene(benchmark::State& state) {
     }
     state.counters["contacts"] = world.contactCount;
     state.counters["bodies"] = world.bodyCount;
+    int awake = 0;
+    for (int i = 0; i < world.bodyCount; ++i) {
+        const Body& b = world.bodies[i];
+        if (!b.removed && !b.fixed && !b.asleep) awake += 1;
+    }
+    state.counters["awake"] = awake;
 }
 
 void BM_StepRingWithFigures(benchmark::State& state) {

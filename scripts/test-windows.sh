@@ -38,8 +38,7 @@ export KELVANTO_TEST_PROGRAMS="$root/build-windows/tests/windows"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$HOME/.asoundrc"
 
 source tests/cli/lib/xvfb.sh
-# A full-HD screen: the first full-screen run must fill it.
-start_xvfb 1920x1080x24
+start_xvfb 1280x720x24
 cleanup() {
   wineserver -k 2> /dev/null || true
   stop_xvfb

@@ -45,6 +45,7 @@ struct Face {
     int32_t tag;           // 1 by default, -1 for faces exposed by fracture
     int32_t cornerCount;
     uint8_t awayFromLight; // renderer scratch, per light
+    uint8_t planeDue;      // normal and offset not yet formed from the corners (clipBody)
 };
 
 // Built for the renderer; the physics never reads them.

@@ -1,15 +1,27 @@
 #include "physics/broad_phase.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
-// The sweep only proposes pairs; the float sphere test decides. Rounding
-// is monotone, so that test never passes a pair whose x extents are apart;
-// the intervals are formed in double and padded so that their own rounding,
-// at extreme magnitudes, cannot drop a pair either.
+// Bodies barely move from one step to the next, so the sweep runs only
+// now and then: it lists every pair that could come within reach while no
+// body strays further than its margin from where it was at the sweep, and
+// each step tests just those pairs with the float sphere test, which alone
+// decides. A body that moves past its margin, or a change in the bodies,
+// sweeps again.
+//
+// Rounding is monotone, so the float test never passes a pair whose true
+// distance is beyond its reach by more than a few units in the last place;
+// the reaches are formed in double and padded so that this, and the
+// rounding of the double arithmetic, cannot drop a pair.
 constexpr double reachPadding = 1.0 / 1024.0;
 constexpr double reachFloor = 0x1p-60;
+// A mover's margin: a share of its size, at most a fixed distance, so that
+// a big body does not list everything around it. Fixed bodies do not move.
+constexpr double marginShare = 0.125;
+constexpr double marginCap = 0.25;
 
 struct Interval {
     double lo, hi;
@@ -43,8 +55,17 @@ bool finiteExtent(const Extent& e) {
     return true;
 }
 
+double marginOf(const Body& b) {
+    if (b.fixed) return 0.0;
+    double m = static_cast<double>(b.radius) * marginShare;
+    return m < marginCap ? m : marginCap;
+}
+
+// What a body may reach while it keeps within its margin.
+double reachOf(const Body& b) { return static_cast<double>(b.radius) * (1.0 + reachPadding) + reachFloor + marginOf(b); }
+
 Extent extentOf(const Body& b) {
-    double reach = static_cast<double>(b.radius) * (1.0 + reachPadding) + reachFloor;
+    double reach = reachOf(b);
     const float c[3] = {b.position.x, b.position.y, b.position.z};
     Extent e;
     for (int k = 0; k < 3; ++k) e.axis[k] = Interval{c[k] - reach, c[k] + reach};
@@ -88,11 +109,24 @@ void refreshList(int* list, int& count, bool wantFixed) {
 
 int pairCount;
 
+// Whether two bodies could come within reach while each keeps within its
+// margin; a body whose extent is not finite is near everything.
+bool near(int p, int q) {
+    const Extent &e = extents[p], &f = extents[q];
+    if (!finiteExtent(e) || !finiteExtent(f)) return true;
+    const Body &a = world.bodies[p], &b = world.bodies[q];
+    double dx = static_cast<double>(a.position.x) - b.position.x;
+    double dy = static_cast<double>(a.position.y) - b.position.y;
+    double dz = static_cast<double>(a.position.z) - b.position.z;
+    double reach = reachOf(a) + reachOf(b);
+    return dx * dx + dy * dy + dz * dz < reach * reach;
+}
+
 // The later body first, as the collision loop tests it: in the
 // simulation's rounding a - b is not always -(b - a).
 void propose(int p, int q) {
+    if (!near(p, q)) return;
     int later = p > q ? p : q, earlier = p > q ? q : p;
-    if (!spheresOverlap(world.bodies[later], world.bodies[earlier])) return;
     found[pairCount++] = BodyPair{static_cast<int16_t>(later), static_cast<int16_t>(earlier)};
 }
 
@@ -145,7 +179,11 @@ int sortPairs(BodyPair* out) {
 
 }  // namespace
 
-int sweepPairs(BodyPair* pairs) {
+namespace {
+
+// Every pair that may overlap while the bodies keep within their margins,
+// in the all-pairs loop's order.
+void sweepNearPairs(BodyPair* pairs, int& count) {
     sweepStep += 1;
     wideCount = 0;
     for (int i = 0; i < world.bodyCount; ++i) {
@@ -167,7 +205,63 @@ int sweepPairs(BodyPair* pairs) {
             propose(w, i);
         }
     }
-    return sortPairs(pairs);
+    count = sortPairs(pairs);
+}
+
+// What each body was at the last sweep: where it stood, its size and
+// whether it took part.
+struct Anchor {
+    Vec3 position;
+    float radius;
+    double margin;
+    uint8_t fixed, removed;
+};
+Anchor anchors[maxBodies];
+int anchoredCount = -1;
+BodyPair nearPairs[maxBodyPairs];
+int nearCount;
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The near pairs still cover every pair that can overlap. Compared in
+// double, where the difference of two floats and its square are exact
+// enough; a position that is not a number fails and sweeps again.
+bool nearPairsHold() {
+    if (anchoredCount != world.bodyCount) return false;
+    for (int i = 0; i < world.bodyCount; ++i) {
+        const Body& b = world.bodies[i];
+        const Anchor& a = anchors[i];
+        if (b.removed != a.removed || b.fixed != a.fixed || !sameBits(b.radius, a.radius)) return false;
+        if (b.removed) continue;
+        double dx = static_cast<double>(b.position.x) - a.position.x;
+        double dy = static_cast<double>(b.position.y) - a.position.y;
+        double dz = static_cast<double>(b.position.z) - a.position.z;
+        if (!(dx * dx + dy * dy + dz * dz <= a.margin * a.margin)) return false;
+    }
+    return true;
+}
+
+void anchorBodies() {
+    for (int i = 0; i < world.bodyCount; ++i) {
+        const Body& b = world.bodies[i];
+        anchors[i] = Anchor{b.position, b.radius, marginOf(b), b.fixed, b.removed};
+    }
+    anchoredCount = world.bodyCount;
+}
+
+}  // namespace
+
+int sweepPairs(BodyPair* pairs) {
+    if (!nearPairsHold()) {
+        sweepNearPairs(nearPairs, nearCount);
+        anchorBodies();
+    }
+    int n = 0;
+    for (int k = 0; k < nearCount; ++k) {
+        BodyPair p = nearPairs[k];
+        if (spheresOverlap(world.bodies[p.later], world.bodies[p.earlier])) pairs[n++] = p;
+    }
+    return n;
 }
 
 namespace {

@@ -2,8 +2,9 @@
 // Candidate pairs for collision: every pair of bodies whose bounding spheres
 // overlap, neither removed and not both fixed, in the order of the plain
 // all-pairs loop (each body in array order against every earlier one).
-// Found by sorting the bodies along x and sweeping, so the cost follows
-// the number of nearby pairs rather than the square of the body count.
+// Found among the near pairs of the last sweep along x, which stand for
+// several steps: the cost follows the number of nearby pairs rather than
+// the square of the body count.
 #include "physics/world.h"
 
 struct BodyPair {

@@ -22,7 +22,21 @@ struct ClipState {
     int crossingCount;
     bool overflow;   // some list's room ran out: the result is discarded
     bool walkOrder;  // see clipBody
+    bool deferPlanes;
 };
+
+// A face whose corners a clip changed needs its plane formed again, as
+// does one whose plane is still due. A face kept whole keeps its corners
+// in order, so a plane formed later is the one that would be formed now.
+void settlePlane(const ClipState& s, Face& f, bool formAgain) {
+    if (!formAgain) return;
+    if (s.deferPlanes) {
+        f.planeDue = 1;
+    } else {
+        f.planeDue = 0;
+        computeFacePlane(f);
+    }
+}
 
 // Room is checked at every write only when the source is large enough to
 // overrun dst's lists (Checked); otherwise a clip cannot outgrow them.
@@ -110,10 +124,9 @@ void clipFace(ClipState& s, const Face& f, Vec3 n, float d) {
     out.tag = f.tag;
     out.cornerCount = emitted;
     out.awayFromLight = 0;
-    if (entry >= 0) {
-        s.crossings[entry].link = exit;
-        computeFacePlane(out);
-    }
+    out.planeDue = 0;
+    if (entry >= 0) s.crossings[entry].link = exit;
+    settlePlane(s, out, entry >= 0 || f.planeDue);
 }
 
 // Chains the crossings into the cap face over the cut. A chain that breaks
@@ -143,7 +156,8 @@ bool buildCap(ClipState& s) {
     cap.weight = -1.0f;
     cap.tag = 0;  // set by whoever reframes the result
     cap.awayFromLight = 0;
-    computeFacePlane(cap);
+    cap.planeDue = 0;
+    settlePlane(s, cap, true);
     return true;
 }
 
@@ -166,7 +180,15 @@ bool keepsEveryVertex(const Body& src, Vec3 n, float d) {
     return true;
 }
 
-bool clipBody(Body& dst, Body& src, Vec3 n, float d) {
+void formDuePlanes(Body& body) {
+    for (Face* f = body.faces; f != body.facesEnd; ++f) {
+        if (!f->planeDue) continue;
+        computeFacePlane(*f);
+        f->planeDue = 0;
+    }
+}
+
+bool clipBody(Body& dst, Body& src, Vec3 n, float d, bool deferPlanes) {
     clipWork += (src.verticesEnd - src.vertices) + (src.cornersEnd - src.corners);
     if (refused(src)) {
         dst.verticesEnd = dst.vertices;
@@ -193,6 +215,7 @@ bool clipBody(Body& dst, Body& src, Vec3 n, float d) {
     s.crossingCount = 0;
     s.overflow = false;
     s.walkOrder = true;
+    s.deferPlanes = deferPlanes;
     // Each corner adds at most a crossing and a kept vertex, the cap at most
     // a corner per crossing, and crossings are at most one per corner.
     int corners = cornerCount(src);

@@ -1,5 +1,6 @@
 #include "physics/clip_heap.h"
 
+#include <bit>
 #include <utility>
 
 // A full heap drops the plane; no body that can be a clip partner has that
@@ -36,4 +37,68 @@ Vec3 heapPop(ClipHeap& heap, float* keyOut) {
     }
     if (keyOut) *keyOut = top.key;
     return top.normal;
+}
+
+namespace {
+
+// Every plane taken, in the order it was taken, as if it had gone to the
+// heap from the start; then the pops already made, which the heap makes
+// the same, each having been the one smallest key.
+void moveToHeap(PlaneQueue& q) {
+    q.heap.count = 0;
+    for (int i = 0; i < q.count; ++i) heapPush(q.heap, q.keys[i], q.normals[i]);
+    for (int i = 0; i < q.popped; ++i) heapPop(q.heap);
+    q.heaped = true;
+}
+
+}  // namespace
+
+void beginPlanes(PlaneQueue& q) {
+    q.count = 0;
+    q.popped = 0;
+    q.left = 0;
+    q.heaped = false;
+}
+
+bool pushPlane(PlaneQueue& q, float key, Vec3 normal) {
+    if (!q.heaped && (q.count == maxScannedPlanes || key != key)) moveToHeap(q);
+    if (q.heaped) {
+        if (!heapPush(q.heap, key, normal)) return false;
+        q.count += 1;
+        return true;
+    }
+    q.keys[q.count] = key;
+    q.normals[q.count] = normal;
+    q.left |= 1u << q.count;
+    q.count += 1;
+    return true;
+}
+
+bool popPlane(PlaneQueue& q, float* key, Vec3* normal) {
+    if (!q.heaped) {
+        if (q.left == 0) return false;
+        int best = -1;
+        bool tie = false;
+        for (uint32_t rest = q.left; rest; rest &= rest - 1) {
+            int i = std::countr_zero(rest);
+            if (best < 0 || q.keys[i] < q.keys[best]) {
+                best = i;
+                tie = false;
+            } else if (q.keys[i] == q.keys[best]) {
+                tie = true;
+            }
+        }
+        if (!tie) {
+            q.left &= ~(1u << best);
+            q.popped += 1;
+            *key = q.keys[best];
+            *normal = q.normals[best];
+            return true;
+        }
+        moveToHeap(q);
+    }
+    if (q.heap.count == 0) return false;
+    *normal = heapPop(q.heap, key);
+    q.popped += 1;
+    return true;
 }

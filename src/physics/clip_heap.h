@@ -1,6 +1,8 @@
 #pragma once
 // Min-heap of clip planes keyed by depth, so the deepest plane clips first
 // and separated pairs are rejected after one clip.
+#include <cstdint>
+
 #include "physics/vec3.h"
 
 constexpr int maxClipHeap = 512;
@@ -19,3 +21,27 @@ struct ClipHeap {
 bool heapPush(ClipHeap& heap, float key, Vec3 normal);
 // Removes the smallest key; an empty heap gives a zero normal. keyOut may be null.
 Vec3 heapPop(ClipHeap& heap, float* keyOut = nullptr);
+
+// The clip planes of one collision test, handed out in exactly the order
+// the heap would pop them, without its cost for the few planes of a box.
+// While every pop takes the one smallest key of those left, that order is
+// plain ascending order, found by a scan. Keys that tie, keys that are not
+// numbers and many planes go to the heap itself, whose order among equal
+// keys depends on its shape.
+constexpr int maxScannedPlanes = 16;
+
+struct PlaneQueue {
+    float keys[maxScannedPlanes];
+    Vec3 normals[maxScannedPlanes];
+    int count;      // planes taken
+    int popped;
+    uint32_t left;  // planes not yet popped, while scanning
+    bool heaped;    // the heap below holds the planes left
+    ClipHeap heap;
+};
+
+void beginPlanes(PlaneQueue& q);
+// Returns false (and drops the plane) when the heap would be full.
+bool pushPlane(PlaneQueue& q, float key, Vec3 normal);
+// False when no plane is left.
+bool popPlane(PlaneQueue& q, float* key, Vec3* normal);

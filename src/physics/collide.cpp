@@ -28,35 +28,50 @@ bool outsidePlane(float key, Vec3 normal, float radius) {
     return k * k > n2 * reach * reach;
 }
 
+// A.orientation · transpose(B.orientation), as the columns that turn a
+// normal of B into A's frame: column j is the product of A's rows with
+// B's row j, the same products added in the same order as the matrix
+// product's; turning then adds the columns' lanes in that order too.
+PackedRows turnIntoA(const Body& a, const Body& b) {
+    PackedRows columnsOfA = packRows(transpose(a.orientation));
+    return PackedRows{transposeTimes(columnsOfA, pack(row(b.orientation, 0))),
+                      transposeTimes(columnsOfA, pack(row(b.orientation, 1))),
+                      transposeTimes(columnsOfA, pack(row(b.orientation, 2)))};
+}
+
 // Clips A by B's face planes, deepest first, alternating between the two
 // scratch bodies. Returns the intersection, or nullptr when it is empty.
+// Only the last result is a body anyone reads, so the planes of the faces
+// the clips change are formed once, at the end.
 Body* intersect(Body& a, Body& b) {
-    static ClipHeap heap;
-    heap.count = 0;
-    Mat3 r = transposeProduct(transpose(a.orientation), transpose(b.orientation));
+    static PlaneQueue planes;
+    beginPlanes(planes);
+    PackedRows r = turnIntoA(a, b);
     Vec3 c = timesVector(b.orientation, sub(a.position, b.position));
     for (const Face* f = b.faces; f != b.facesEnd; ++f) {
         float key = dot(c, f->normal) - f->offset;
         // Only a plane the heap would take may decide; a full heap drops it.
-        if (heap.count < maxClipHeap && outsidePlane(key, f->normal, a.radius)) return nullptr;
+        if (planes.count < maxClipHeap && outsidePlane(key, f->normal, a.radius)) return nullptr;
         // B's own normal: turned into A's frame when popped, so that planes
         // a rejection never reaches cost no turning.
-        heapPush(heap, key, f->normal);
+        pushPlane(planes, key, f->normal);
     }
     Body* current = &a;
     Body* destination = &world.scratchA;
     // A itself is never left unclipped: the intersection's mass properties
     // are written into the current body.
     bool inWalkOrder = false;
-    while (heap.count > 0) {
-        float key;
-        Vec3 n = timesVector(r, heapPop(heap, &key));
+    float key;
+    Vec3 normal;
+    while (popPlane(planes, &key, &normal)) {
+        Vec3 n = unpack(transposeTimes(r, pack(normal)));
         if (inWalkOrder && keepsEveryVertex(*current, n, -key)) continue;
-        inWalkOrder = clipBody(*destination, *current, n, -key);
+        inWalkOrder = clipBody(*destination, *current, n, -key, true);
         if (isEmpty(*destination)) return nullptr;
         current = destination;
         destination = current == &world.scratchA ? &world.scratchB : &world.scratchA;
     }
+    formDuePlanes(*current);
     return current;
 }
 

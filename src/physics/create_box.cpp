@@ -32,6 +32,7 @@ void makePolyhedron(Body& body, const Vec3* vertexList, int vertexCount, const i
         f.weight = 1.0f;
         f.tag = 1;
         f.awayFromLight = 0;
+        f.planeDue = 0;
         computeFacePlane(f);
         first = body.cornersEnd;
     }

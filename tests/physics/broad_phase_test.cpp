@@ -2,7 +2,8 @@
 // its order, whatever the world: clusters and spread-out bodies, huge and
 // tiny spheres, spheres that only touch, removed, fixed and asleep bodies,
 // positions that are not numbers, and bodies moving, appearing and
-// vanishing between steps.
+// vanishing between steps, by leaps or by the small steps that let the
+// last sweep's near pairs stand.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -43,6 +44,20 @@ float coordinate(std::mt19937& gen, float spread) {
     return u(gen);
 }
 
+// At the reach of the other sphere in some direction (along x, where the
+// sweep's intervals are tightest, or anywhere), give or take a few units
+// in the last place: rounding decides.
+void placeAtReach(std::mt19937& gen, Body& b, const Body& p, bool alongX) {
+    Vec3 d{coordinate(gen, 1), coordinate(gen, 1), coordinate(gen, 1)};
+    if (alongX) d = Vec3{d.x < 0 ? -1.0f : 1.0f, 0.0f, 0.0f};
+    double len = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+    double reach = double(p.radius) + b.radius;
+    float step = std::nextafter(1.0f, 2.0f) - 1.0f;
+    double k = reach / len * (1.0 + step * (static_cast<int>(gen() % 9) - 4));
+    b.position = Vec3{static_cast<float>(p.position.x + d.x * k), static_cast<float>(p.position.y + d.y * k),
+                      static_cast<float>(p.position.z + d.z * k)};
+}
+
 // Positions and radii drawn so that many spheres overlap, some only just.
 void scatter(std::mt19937& gen, int count) {
     const float spreads[] = {3.0f, 40.0f, 400.0f};
@@ -61,20 +76,7 @@ void scatter(std::mt19937& gen, int count) {
             b->position = Vec3{p.position.x + p.radius + 1.0f, p.position.y, p.position.z};
         }
         if (kind == 3 && i > 0) b->position = world.bodies[i - 1].position;
-        if (kind >= 6 && kind < 16 && i > 0) {
-            // At the reach of the previous sphere in some direction, give or
-            // take a few units in the last place: rounding decides.
-            const Body& p = world.bodies[i - 1];
-            // Along x, where the sweep's intervals are tightest, or anywhere.
-            Vec3 d{coordinate(gen, 1), coordinate(gen, 1), coordinate(gen, 1)};
-            if (kind < 11) d = Vec3{d.x < 0 ? -1.0f : 1.0f, 0.0f, 0.0f};
-            double len = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
-            double reach = double(p.radius) + b->radius;
-            float step = std::nextafter(1.0f, 2.0f) - 1.0f;
-            double k = reach / len * (1.0 + step * (static_cast<int>(gen() % 9) - 4));
-            b->position = Vec3{static_cast<float>(p.position.x + d.x * k), static_cast<float>(p.position.y + d.y * k),
-                               static_cast<float>(p.position.z + d.z * k)};
-        }
+        if (kind >= 6 && kind < 16 && i > 0) placeAtReach(gen, *b, world.bodies[i - 1], kind < 11);
         if (kind == 4) b->position.x = std::numeric_limits<float>::quiet_NaN();
         if (kind == 5) b->radius = std::numeric_limits<float>::infinity();
         b->fixed = gen() % 4 == 0;
@@ -108,6 +110,46 @@ TEST_F(BroadPhaseTest, SweepGivesTheAllPairsLoopsPairsInItsOrder) {
                 scatter(gen, size);
                 expectSamePairs(allPairs(), swept());
             }
+        }
+    }
+    std::fesetround(saved);
+}
+
+// A heap that creeps: each body drifts its own way, some by millionths a
+// step and some by hundredths, so that pairs come within reach and leave
+// it at every moment between two sweeps; some sit at a neighbour's reach
+// and cross it to and fro by a unit in the last place; now and then one
+// leaps.
+TEST_F(BroadPhaseTest, PairsStayExactWhileBodiesCreep) {
+    std::mt19937 gen(77);
+    const float speeds[] = {1e-6f, 0.004f, 0.008f, 0.008f};
+    int saved = std::fegetround();
+    for (int mode : {FE_DOWNWARD, FE_TONEAREST}) {
+        std::fesetround(mode);
+        resetWorld();
+        Vec3 drift[300];
+        for (int i = 0; i < 300; ++i) {
+            Body* b = createBox(1, -1, 1, coordinate(gen, 9), coordinate(gen, 4), coordinate(gen, 9), 0, 1);
+            b->radius = 0.5f + std::fabs(coordinate(gen, 1.0f));
+            b->fixed = i % 50 == 0;
+            if (i % 7 == 1) placeAtReach(gen, *b, world.bodies[i - 1], i % 2 == 0);
+            float speed = speeds[gen() % 4];
+            drift[i] = Vec3{coordinate(gen, speed), coordinate(gen, speed), coordinate(gen, speed)};
+        }
+        for (int step = 0; step < 80; ++step) {
+            SCOPED_TRACE(step);
+            for (int i = 0; i < world.bodyCount; ++i) {
+                Body& b = world.bodies[i];
+                if (b.fixed) continue;
+                if (i % 7 == 1) {
+                    float& x = gen() % 2 ? b.position.x : b.position.y;
+                    x = std::nextafter(x, gen() % 2 ? 1e9f : -1e9f);
+                } else {
+                    b.position = add(b.position, drift[i]);
+                }
+            }
+            if (step % 20 == 19) world.bodies[gen() % world.bodyCount].position.y += 3.0f;
+            expectSamePairs(allPairs(), swept());
         }
     }
     std::fesetround(saved);

@@ -8,7 +8,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 
 # First run: the default record's 640 x 480 is no mode the display lists
 # (the settings window shows "DEFAULT RESOLUTION ***" for it), so the saver
-# takes the desktop's size and the picture fills the whole screen.
+# takes the desktop's size and the picture fills the whole screen (at full
+# HD too: first_run_full_hd.sh).
 wine reg delete 'HKCU\Software\Drelix\Kelvanto' /v configf /f > /dev/null 2>&1 || true
 
 start_saver() {
