@@ -256,6 +256,8 @@ bool openWithVideo(const WindowRequest& request, const char** error) {
     // Present as soon as the frame is ready; the fixed tick paces the loop.
     SDL_GL_SetSwapInterval(0);
     if (request.kind == WindowKind::FullScreen) SDL_ShowCursor(SDL_DISABLE);
+    // Also where video was started before the hint was given.
+    SDL_EnableScreenSaver();
     return true;
 }
 
@@ -307,10 +309,7 @@ bool openWindow(const WindowRequest& request, const char** error) {
             *error = fail("cannot start video");
             continue;
         }
-        if (openWithVideo(request, error)) {
-            SDL_EnableScreenSaver();
-            return true;
-        }
+        if (openWithVideo(request, error)) return true;
         if (i + 1 < count) {
             // The next driver starts afresh, with its own OpenGL library.
             stopVideo();

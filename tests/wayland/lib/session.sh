@@ -63,11 +63,16 @@ CONFIG
   session_env+=(SWAYSOCK="$ipc")
   # Without a window manager on the Xvfb every output's window lies at
   # its top-left: put them side by side as the outputs are.
-  local i=0 window
+  local i=0 window first=""
   for window in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }' | sort); do
     xdotool windowmove "$window" "$((i * width))" 0
+    [ -n "$first" ] || first=$window
     i=$((i + 1))
   done
+  # The nested compositor reads the keyboard through its windows, so one of
+  # them holds the X server's focus, as a nested desktop's window would;
+  # without a window manager nothing else gives it.
+  xdotool windowfocus "$first"
 }
 
 # The bus lasts as long as the command dbus-run-session runs: that command
