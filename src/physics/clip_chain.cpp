@@ -1,0 +1,251 @@
+#include "physics/clip_chain.h"
+
+#include "physics/clip.h"
+#include "physics/clip_heap.h"
+#include "physics/pair_memo.h"
+#include "physics/world.h"
+
+namespace {
+
+// Exact early exit: A's bounding sphere lies wholly outside the plane, with
+// a margin far above the rounding of the clip's side test, so clipping by
+// this plane would keep no vertex and the pair would come out empty anyway.
+// Compared on squares in double: key < -|normal| radius (1 + margin).
+constexpr double outsideMargin = 1.0 / 1024.0;
+bool outsidePlane(float key, Vec3 normal, float radius) {
+    if (!(key < 0.0f)) return false;
+    double k = key, r = radius, reach = r * (1.0 + outsideMargin);
+    double n2 = static_cast<double>(normal.x) * normal.x + static_cast<double>(normal.y) * normal.y +
+                static_cast<double>(normal.z) * normal.z;
+    return k * k > n2 * reach * reach;
+}
+
+// A.orientation · transpose(B.orientation), as the columns that turn a
+// normal of B into A's frame: column j is the product of A's rows with
+// B's row j, the same products added in the same order as the matrix
+// product's; turning then adds the columns' lanes in that order too.
+PackedRows turnIntoA(const Body& a, const Body& b) {
+    PackedRows columnsOfA = packRows(transpose(a.orientation));
+    return PackedRows{transposeTimes(columnsOfA, pack(row(b.orientation, 0))),
+                      transposeTimes(columnsOfA, pack(row(b.orientation, 1))),
+                      transposeTimes(columnsOfA, pack(row(b.orientation, 2)))};
+}
+
+// B's planes, keyed by how deep A's origin lies behind each; B's own
+// normals, turned into A's frame when popped, so that planes a rejection
+// never reaches cost no turning. False when a plane leaves all of A
+// outside: the pair does not touch.
+bool takePlanes(PlaneQueue& planes, const Body& a, const Body& b) {
+    beginPlanes(planes);
+    Vec3 c = timesVector(b.orientation, sub(a.position, b.position));
+    for (const Face* f = b.faces; f != b.facesEnd; ++f) {
+        float key = dot(c, f->normal) - f->offset;
+        // Only a plane the heap would take may decide; a full heap drops it.
+        if (planes.count < maxClipHeap && outsidePlane(key, f->normal, a.radius)) return false;
+        pushPlane(planes, key, f->normal);
+    }
+    return true;
+}
+
+uint64_t everySide(int count) { return count == 64 ? ~0ull : (1ull << count) - 1; }
+
+// The side marks a clip left on its source's vertices.
+uint64_t sidesOf(const Body& source) {
+    uint64_t sides = 0;
+    for (int i = 0; i < vertexCount(source); ++i)
+        if (source.vertices[i].side) sides |= 1ull << i;
+    return sides;
+}
+
+// Follows a vertex or face of the chain's result back through the clips
+// to A: its index there, or -1 when a clip made it.
+int vertexOriginInA(const PairMemo& m, int index) {
+    for (int s = m.stepCount - 1; s >= 0 && index >= 0; --s) {
+        const MemoStep& step = m.steps[s];
+        if (step.clipped) index = step.made.to[index] >= 0 ? -1 : step.made.from[index];
+    }
+    return index;
+}
+int faceOriginInA(const PairMemo& m, int index) {
+    for (int s = m.stepCount - 1; s >= 0 && index >= 0; --s)
+        if (m.steps[s].clipped) index = m.steps[s].made.faceSource[index];
+    return index;
+}
+
+// The result's shape, taken before its due planes are formed. False when
+// it does not fit a memo.
+bool noteIntersection(PairMemo& m, const Body& inter) {
+    if (vertexCount(inter) > maxMemoVertices || faceCount(inter) > maxMemoFaces || cornerCount(inter) > maxMemoCorners)
+        return false;
+    m.vertexCount = vertexCount(inter);
+    for (int j = 0; j < m.vertexCount; ++j) m.vertexOrigin[j] = static_cast<int8_t>(vertexOriginInA(m, j));
+    m.faceCount = faceCount(inter);
+    m.cornerCount = 0;
+    for (int k = 0; k < m.faceCount; ++k) {
+        const Face& f = inter.faces[k];
+        m.faceOrigin[k] = static_cast<int8_t>(faceOriginInA(m, k));
+        m.faceFormed[k] = f.planeDue;
+        // A face no clip changed carries A's plane; caps are always formed.
+        if (!f.planeDue && m.faceOrigin[k] < 0) return false;
+        if (m.cornerCount + f.cornerCount > maxMemoCorners) return false;
+        m.faceCorners[k] = static_cast<uint8_t>(f.cornerCount);
+        for (int i = 0; i < f.cornerCount; ++i) m.corners[m.cornerCount++] = static_cast<uint8_t>(f.corners[i].index);
+    }
+    return true;
+}
+
+// Clips A plane by plane, alternating between the two scratch bodies, and
+// forms the planes the clips left due once the last result is known.
+// With `learn`, notes the chain there; learn->stepCount is 0 when it could
+// not be noted whole.
+Body* clipChain(Body& a, PlaneQueue& planes, const PackedRows& r, PairMemo* learn) {
+    bool learning = learn != nullptr;
+    if (learn) learn->stepCount = 0;
+    Body* current = &a;
+    Body* destination = &world.scratchA;
+    // A itself is never left unclipped: the intersection's mass properties
+    // are written into the current body.
+    bool inWalkOrder = false;
+    float key;
+    Vec3 normal;
+    int index;
+    while (popPlane(planes, &key, &normal, &index)) {
+        Vec3 n = unpack(transposeTimes(r, pack(normal)));
+        MemoStep* step = nullptr;
+        if (learning) {
+            learning = index >= 0 && learn->stepCount < maxMemoSteps && vertexCount(*current) <= maxMemoVertices;
+            if (learning) {
+                step = &learn->steps[learn->stepCount++];
+                step->plane = static_cast<int8_t>(index);
+                step->sourceCount = static_cast<uint8_t>(vertexCount(*current));
+            }
+        }
+        if (inWalkOrder && keepsEveryVertex(*current, n, -key)) {
+            if (step) {
+                step->clipped = 0;
+                step->sides = everySide(step->sourceCount);
+            }
+            continue;
+        }
+        inWalkOrder = clipBody(*destination, *current, n, -key, true, step ? &step->made : nullptr);
+        if (isEmpty(*destination)) return nullptr;
+        if (step) {
+            step->clipped = 1;
+            step->sides = sidesOf(*current);
+            learning = !step->made.full;
+        }
+        current = destination;
+        destination = current == &world.scratchA ? &world.scratchB : &world.scratchA;
+    }
+    if (learning && !noteIntersection(*learn, *current)) learning = false;
+    if (learn && !learning) learn->stepCount = 0;
+    formDuePlanes(*current);
+    return current;
+}
+
+// The learnt intersection's lists, around the vertices the replay worked
+// out: what the full chain of clips would have written.
+void buildIntersection(const PairMemo& m, const Body& a, const Packed3* positions, Body& out) {
+    newShape(out);
+    Vertex* vertices = out.vertices;
+    for (int j = 0; j < m.vertexCount; ++j) {
+        int origin = m.vertexOrigin[j];
+        vertices[j] = Vertex{unpack(positions[j]), 1, origin >= 0 ? a.vertices[origin].cut : uint8_t{1}, -1};
+    }
+    FaceCorner* corner = out.corners;
+    const uint8_t* index = m.corners;
+    for (int k = 0; k < m.faceCount; ++k) {
+        Face& f = out.faces[k];
+        f.corners = corner;
+        f.cornerCount = m.faceCorners[k];
+        for (int i = 0; i < f.cornerCount; ++i, ++index) *corner++ = FaceCorner{vertices + *index, *index};
+        int origin = m.faceOrigin[k];
+        f.weight = origin >= 0 ? a.faces[origin].weight : -1.0f;
+        f.tag = origin >= 0 ? a.faces[origin].tag : 0;
+        f.awayFromLight = 0;
+        f.planeDue = 0;
+        if (m.faceFormed[k]) {
+            computeFacePlane(f);
+        } else {
+            f.normal = a.faces[origin].normal;
+            f.offset = a.faces[origin].offset;
+        }
+    }
+    out.verticesEnd = vertices + m.vertexCount;
+    out.cornersEnd = corner;
+    out.facesEnd = out.faces + m.faceCount;
+}
+
+// The learnt chain again, with nothing but its arithmetic: the side tests
+// and the crossings, each exactly as the clip forms it. False as soon as
+// a plane comes in another order or keeps other vertices than it did; the
+// queue is then spent.
+bool replayChain(const PairMemo& m, const Body& a, PlaneQueue& planes, const PackedRows& r, Body& out) {
+    static Packed3 buffers[2][maxMemoVertices];
+    Packed3* current = buffers[0];
+    Packed3* next = buffers[1];
+    int count = vertexCount(a);
+    if (count != m.steps[0].sourceCount) return false;
+    for (int i = 0; i < count; ++i) current[i] = packedPosition(a.vertices[i]);
+    int k = 0;
+    float key;
+    Vec3 normal;
+    int index;
+    while (popPlane(planes, &key, &normal, &index)) {
+        if (index < 0 || k == m.stepCount || index != m.steps[k].plane) return false;
+        const MemoStep& step = m.steps[k++];
+        Packed3 n = transposeTimes(r, pack(normal));
+        float d = -key;
+        uint64_t sides = 0;
+        for (int i = 0; i < count; ++i)
+            if (dot(n, current[i]) > d) sides |= 1ull << i;
+        if (sides != step.sides) return false;
+        if (!step.clipped) continue;
+        const ClipRecord& made = step.made;
+        for (int j = 0; j < made.vertexCount; ++j) {
+            Packed3 p = current[made.from[j]];
+            if (made.to[j] < 0) {
+                next[j] = p;
+                continue;
+            }
+            Packed3 q = current[made.to[j]];
+            float np = dot(n, p), nq = dot(n, q);
+            float t = (np - d) / (np - nq);
+            next[j] = sub(p, scale(sub(p, q), t));
+        }
+        count = made.vertexCount;
+        Packed3* spent = current;
+        current = next;
+        next = spent;
+    }
+    if (k != m.stepCount || count != m.vertexCount) return false;
+    buildIntersection(m, a, current, out);
+    return true;
+}
+
+}  // namespace
+
+Body* intersectBodies(Body& a, Body& b, int slot) {
+    static PlaneQueue planes;
+    if (!takePlanes(planes, a, b)) return nullptr;
+    PackedRows r = turnIntoA(a, b);
+    PairMemo* memo = findPairMemo(slot);
+    if (memo && memo->stepCount > 0 && memo->shapeA == a.shapeSerial && memo->shapeB == b.shapeSerial) {
+        if (replayChain(*memo, a, planes, r, world.scratchA)) return &world.scratchA;
+        takePlanes(planes, a, b);
+    }
+    static PairMemo learnt;
+    Body* inter = clipChain(a, planes, r, slot >= 0 ? &learnt : nullptr);
+    if (slot < 0) return inter;
+    if (inter && learnt.stepCount > 0) {
+        if (!memo) memo = newPairMemo(slot);
+        if (memo) {
+            *memo = learnt;
+            memo->shapeA = a.shapeSerial;
+            memo->shapeB = b.shapeSerial;
+        }
+    } else if (memo) {
+        memo->stepCount = 0;
+    }
+    return inter;
+}
