@@ -143,14 +143,56 @@ Body* clipChain(Body& a, PlaneQueue& planes, const PackedRows& r, PairMemo* lear
     return current;
 }
 
+// The vertices of one body of the chain, coordinate by coordinate, so
+// that four side tests go side by side; each lane is the float dot product
+// of the clip's side test, added in its order.
+struct ChainVertices {
+    alignas(16) float x[maxMemoVertices];
+    alignas(16) float y[maxMemoVertices];
+    alignas(16) float z[maxMemoVertices];
+    int count;
+
+    Vec3 at(int i) const { return Vec3{x[i], y[i], z[i]}; }
+    void set(int i, Vec3 p) {
+        x[i] = p.x;
+        y[i] = p.y;
+        z[i] = p.z;
+    }
+    // Zeros after the last vertex, up to the next four: the side tests read them.
+    void finish(int n) {
+        count = n;
+        for (int i = n; i % 4 != 0; ++i) set(i, Vec3{0, 0, 0});
+    }
+};
+
+#ifdef KELVANTO_PACKED_SSE
+uint64_t keptSides(const ChainVertices& v, Vec3 n, float d) {
+    __m128 nx = _mm_set1_ps(n.x), ny = _mm_set1_ps(n.y), nz = _mm_set1_ps(n.z), dd = _mm_set1_ps(d);
+    uint64_t sides = 0;
+    for (int i = 0; i < v.count; i += 4) {
+        __m128 xy = _mm_add_ps(_mm_mul_ps(nx, _mm_load_ps(v.x + i)), _mm_mul_ps(ny, _mm_load_ps(v.y + i)));
+        __m128 along = _mm_add_ps(xy, _mm_mul_ps(nz, _mm_load_ps(v.z + i)));
+        sides |= static_cast<uint64_t>(_mm_movemask_ps(_mm_cmpgt_ps(along, dd))) << i;
+    }
+    return sides & everySide(v.count);
+}
+#else
+uint64_t keptSides(const ChainVertices& v, Vec3 n, float d) {
+    uint64_t sides = 0;
+    for (int i = 0; i < v.count; ++i)
+        if (dot(n, v.at(i)) > d) sides |= 1ull << i;
+    return sides;
+}
+#endif
+
 // The learnt intersection's lists, around the vertices the replay worked
 // out: what the full chain of clips would have written.
-void buildIntersection(const PairMemo& m, const Body& a, const Packed3* positions, Body& out) {
+void buildIntersection(const PairMemo& m, const Body& a, const ChainVertices& positions, Body& out) {
     newShape(out);
     Vertex* vertices = out.vertices;
     for (int j = 0; j < m.vertexCount; ++j) {
         int origin = m.vertexOrigin[j];
-        vertices[j] = Vertex{unpack(positions[j]), 1, origin >= 0 ? a.vertices[origin].cut : uint8_t{1}, -1};
+        vertices[j] = Vertex{positions.at(j), 1, origin >= 0 ? a.vertices[origin].cut : uint8_t{1}, -1};
     }
     FaceCorner* corner = out.corners;
     const uint8_t* index = m.corners;
@@ -178,48 +220,44 @@ void buildIntersection(const PairMemo& m, const Body& a, const Packed3* position
 
 // The learnt chain again, with nothing but its arithmetic: the side tests
 // and the crossings, each exactly as the clip forms it. False as soon as
-// a plane comes in another order or keeps other vertices than it did; the
-// queue is then spent.
-bool replayChain(const PairMemo& m, const Body& a, PlaneQueue& planes, const PackedRows& r, Body& out) {
-    static Packed3 buffers[2][maxMemoVertices];
-    Packed3* current = buffers[0];
-    Packed3* next = buffers[1];
-    int count = vertexCount(a);
-    if (count != m.steps[0].sourceCount) return false;
-    for (int i = 0; i < count; ++i) current[i] = packedPosition(a.vertices[i]);
-    int k = 0;
-    float key;
-    Vec3 normal;
-    int index;
-    while (popPlane(planes, &key, &normal, &index)) {
-        if (index < 0 || k == m.stepCount || index != m.steps[k].plane) return false;
-        const MemoStep& step = m.steps[k++];
-        Packed3 n = transposeTimes(r, pack(normal));
-        float d = -key;
-        uint64_t sides = 0;
-        for (int i = 0; i < count; ++i)
-            if (dot(n, current[i]) > d) sides |= 1ull << i;
-        if (sides != step.sides) return false;
+// a plane comes in another order or keeps other vertices than it did.
+bool replayChain(const PairMemo& m, const Body& a, const PlaneQueue& planes, const PackedRows& r, Body& out) {
+    // Keys rising strictly along the learnt order: the heap would pop the
+    // planes in just that order, each the one smallest left.
+    if (planes.heaped || planes.count != m.stepCount) return false;
+    for (int k = 1; k < m.stepCount; ++k)
+        if (!(planes.keys[m.steps[k - 1].plane] < planes.keys[m.steps[k].plane])) return false;
+    static ChainVertices buffers[2];
+    ChainVertices* current = &buffers[0];
+    ChainVertices* next = &buffers[1];
+    if (vertexCount(a) != m.steps[0].sourceCount) return false;
+    for (int i = 0; i < vertexCount(a); ++i) current->set(i, a.vertices[i].position);
+    current->finish(vertexCount(a));
+    for (int k = 0; k < m.stepCount; ++k) {
+        const MemoStep& step = m.steps[k];
+        Vec3 n = unpack(transposeTimes(r, pack(planes.normals[step.plane])));
+        float d = -planes.keys[step.plane];
+        if (keptSides(*current, n, d) != step.sides) return false;
         if (!step.clipped) continue;
         const ClipRecord& made = step.made;
         for (int j = 0; j < made.vertexCount; ++j) {
-            Packed3 p = current[made.from[j]];
+            Vec3 p = current->at(made.from[j]);
             if (made.to[j] < 0) {
-                next[j] = p;
+                next->set(j, p);
                 continue;
             }
-            Packed3 q = current[made.to[j]];
+            Vec3 q = current->at(made.to[j]);
             float np = dot(n, p), nq = dot(n, q);
             float t = (np - d) / (np - nq);
-            next[j] = sub(p, scale(sub(p, q), t));
+            next->set(j, sub(p, scale(sub(p, q), t)));
         }
-        count = made.vertexCount;
-        Packed3* spent = current;
+        next->finish(made.vertexCount);
+        ChainVertices* spent = current;
         current = next;
         next = spent;
     }
-    if (k != m.stepCount || count != m.vertexCount) return false;
-    buildIntersection(m, a, current, out);
+    if (current->count != m.vertexCount) return false;
+    buildIntersection(m, a, *current, out);
     return true;
 }
 
@@ -232,7 +270,6 @@ Body* intersectBodies(Body& a, Body& b, int slot) {
     PairMemo* memo = findPairMemo(slot);
     if (memo && memo->stepCount > 0 && memo->shapeA == a.shapeSerial && memo->shapeB == b.shapeSerial) {
         if (replayChain(*memo, a, planes, r, world.scratchA)) return &world.scratchA;
-        takePlanes(planes, a, b);
     }
     static PairMemo learnt;
     Body* inter = clipChain(a, planes, r, slot >= 0 ? &learnt : nullptr);
