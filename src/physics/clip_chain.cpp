@@ -97,10 +97,14 @@ bool noteIntersection(PairMemo& m, const Body& inter) {
 // Clips A plane by plane, alternating between the two scratch bodies, and
 // forms the planes the clips left due once the last result is known.
 // With `learn`, notes the chain there; learn->stepCount is 0 when it could
-// not be noted whole.
+// not be noted whole. A chain that ends on a plane keeping no vertex is
+// noted as apart.
 Body* clipChain(Body& a, PlaneQueue& planes, const PackedRows& r, PairMemo* learn) {
     bool learning = learn != nullptr;
-    if (learn) learn->stepCount = 0;
+    if (learn) {
+        learn->stepCount = 0;
+        learn->apart = 0;
+    }
     Body* current = &a;
     Body* destination = &world.scratchA;
     // A itself is never left unclipped: the intersection's mass properties
@@ -128,7 +132,16 @@ Body* clipChain(Body& a, PlaneQueue& planes, const PackedRows& r, PairMemo* lear
             continue;
         }
         inWalkOrder = clipBody(*destination, *current, n, -key, true, step ? &step->made : nullptr);
-        if (isEmpty(*destination)) return nullptr;
+        if (isEmpty(*destination)) {
+            if (step && !step->made.full && sidesOf(*current) == 0) {
+                step->clipped = 1;
+                step->sides = 0;
+                learn->apart = 1;
+            } else if (learn) {
+                learn->stepCount = 0;
+            }
+            return nullptr;
+        }
         if (step) {
             step->clipped = 1;
             step->sides = sidesOf(*current);
@@ -218,26 +231,44 @@ void buildIntersection(const PairMemo& m, const Body& a, const ChainVertices& po
     out.facesEnd = out.faces + m.faceCount;
 }
 
+enum class Replay { Failed, Intersection, Apart };
+
+// Keys rising strictly along the learnt order, and a chain found apart
+// ending below every plane it never reached: the heap would pop the
+// planes in just that order, each the one smallest left.
+bool sameOrder(const PairMemo& m, const PlaneQueue& planes) {
+    if (planes.heaped) return false;
+    uint32_t used = 0;
+    for (int k = 0; k < m.stepCount; ++k) {
+        int plane = m.steps[k].plane;
+        if (plane >= planes.count) return false;
+        if (k > 0 && !(planes.keys[m.steps[k - 1].plane] < planes.keys[plane])) return false;
+        used |= 1u << plane;
+    }
+    if (!m.apart) return planes.count == m.stepCount;
+    float last = planes.keys[m.steps[m.stepCount - 1].plane];
+    for (int i = 0; i < planes.count; ++i)
+        if (!(used >> i & 1) && !(last < planes.keys[i])) return false;
+    return true;
+}
+
 // The learnt chain again, with nothing but its arithmetic: the side tests
-// and the crossings, each exactly as the clip forms it. False as soon as
+// and the crossings, each exactly as the clip forms it. Failed as soon as
 // a plane comes in another order or keeps other vertices than it did.
-bool replayChain(const PairMemo& m, const Body& a, const PlaneQueue& planes, const PackedRows& r, Body& out) {
-    // Keys rising strictly along the learnt order: the heap would pop the
-    // planes in just that order, each the one smallest left.
-    if (planes.heaped || planes.count != m.stepCount) return false;
-    for (int k = 1; k < m.stepCount; ++k)
-        if (!(planes.keys[m.steps[k - 1].plane] < planes.keys[m.steps[k].plane])) return false;
+Replay replayChain(const PairMemo& m, const Body& a, const PlaneQueue& planes, const PackedRows& r, Body& out) {
+    if (!sameOrder(m, planes)) return Replay::Failed;
     static ChainVertices buffers[2];
     ChainVertices* current = &buffers[0];
     ChainVertices* next = &buffers[1];
-    if (vertexCount(a) != m.steps[0].sourceCount) return false;
+    if (vertexCount(a) != m.steps[0].sourceCount) return Replay::Failed;
     for (int i = 0; i < vertexCount(a); ++i) current->set(i, a.vertices[i].position);
     current->finish(vertexCount(a));
     for (int k = 0; k < m.stepCount; ++k) {
         const MemoStep& step = m.steps[k];
         Vec3 n = unpack(transposeTimes(r, pack(planes.normals[step.plane])));
         float d = -planes.keys[step.plane];
-        if (keptSides(*current, n, d) != step.sides) return false;
+        if (keptSides(*current, n, d) != step.sides) return Replay::Failed;
+        if (m.apart && k == m.stepCount - 1) return Replay::Apart;
         if (!step.clipped) continue;
         const ClipRecord& made = step.made;
         for (int j = 0; j < made.vertexCount; ++j) {
@@ -256,9 +287,9 @@ bool replayChain(const PairMemo& m, const Body& a, const PlaneQueue& planes, con
         current = next;
         next = spent;
     }
-    if (current->count != m.vertexCount) return false;
+    if (current->count != m.vertexCount) return Replay::Failed;
     buildIntersection(m, a, *current, out);
-    return true;
+    return Replay::Intersection;
 }
 
 }  // namespace
@@ -269,12 +300,14 @@ Body* intersectBodies(Body& a, Body& b, int slot) {
     PackedRows r = turnIntoA(a, b);
     PairMemo* memo = findPairMemo(slot);
     if (memo && memo->stepCount > 0 && memo->shapeA == a.shapeSerial && memo->shapeB == b.shapeSerial) {
-        if (replayChain(*memo, a, planes, r, world.scratchA)) return &world.scratchA;
+        Replay replay = replayChain(*memo, a, planes, r, world.scratchA);
+        if (replay == Replay::Intersection) return &world.scratchA;
+        if (replay == Replay::Apart) return nullptr;
     }
     static PairMemo learnt;
     Body* inter = clipChain(a, planes, r, slot >= 0 ? &learnt : nullptr);
     if (slot < 0) return inter;
-    if (inter && learnt.stepCount > 0) {
+    if (learnt.stepCount > 0) {
         if (!memo) memo = newPairMemo(slot);
         if (memo) {
             *memo = learnt;

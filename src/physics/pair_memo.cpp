@@ -4,9 +4,9 @@
 
 namespace {
 
-// Enough for every touching pair of a full world in a heap; pairs beyond
-// simply go without.
-constexpr int maxPairMemos = 2048;
+// Enough for every touching pair of a full world in a heap and the pairs
+// found apart by clipping; pairs beyond simply go without.
+constexpr int maxPairMemos = 3072;
 
 PairMemo memos[maxPairMemos];
 int memoCount;
@@ -35,5 +35,6 @@ PairMemo* newPairMemo(int slot) {
     memoOfSlot[slot] = memoCount;
     PairMemo* m = &memos[memoCount++];
     m->stepCount = 0;
+    m->apart = 0;
     return m;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What collision learnt of a pair's chain of clips at its last test. In a
 // heap at rest a pair is clipped by the same planes in the same order,
-// cutting the same edges, step after step; only the numbers move. The
+// cutting the same edges, step after step, or found apart by the same
+// plane; only the numbers move. The
 // memo keeps the chain's bookkeeping (which planes, which vertices kept,
 // where each new vertex and face came from) so that the next test need
 // only do the arithmetic, checking as it goes that every plane keeps
@@ -28,6 +29,7 @@ struct MemoStep {
 struct PairMemo {
     uint32_t shapeA, shapeB;  // shape serials the chain was learnt on
     int stepCount;            // 0: nothing learnt
+    uint8_t apart;            // the last step's plane kept no vertex: no intersection
     MemoStep steps[maxMemoSteps];
     // The intersection: its vertices' origins in A (-1 for vertices made
     // by a clip), its faces' origins in A (-1 for caps), whose planes are
