@@ -2,6 +2,7 @@
 
 #include "physics/clip.h"
 #include "physics/clip_heap.h"
+#include "physics/mass_sums.h"
 #include "physics/pair_memo.h"
 #include "physics/world.h"
 
@@ -198,37 +199,38 @@ uint64_t keptSides(const ChainVertices& v, Vec3 n, float d) {
 }
 #endif
 
-// The learnt intersection's lists, around the vertices the replay worked
-// out: what the full chain of clips would have written.
-void buildIntersection(const PairMemo& m, const Body& a, const ChainVertices& positions, Body& out) {
+// The learnt intersection around the vertices the replay worked out: its
+// vertices, and its mass properties summed face by face over the learnt
+// corners, exactly as massProperties sums them over the full chain's
+// lists. Its faces are not written: nothing after collision reads them.
+void finishIntersection(const PairMemo& m, const Body& a, const ChainVertices& positions, Body& out) {
     newShape(out);
     Vertex* vertices = out.vertices;
     for (int j = 0; j < m.vertexCount; ++j) {
         int origin = m.vertexOrigin[j];
         vertices[j] = Vertex{positions.at(j), 1, origin >= 0 ? a.vertices[origin].cut : uint8_t{1}, -1};
     }
-    FaceCorner* corner = out.corners;
-    const uint8_t* index = m.corners;
-    for (int k = 0; k < m.faceCount; ++k) {
-        Face& f = out.faces[k];
-        f.corners = corner;
-        f.cornerCount = m.faceCorners[k];
-        for (int i = 0; i < f.cornerCount; ++i, ++index) *corner++ = FaceCorner{vertices + *index, *index};
-        int origin = m.faceOrigin[k];
-        f.weight = origin >= 0 ? a.faces[origin].weight : -1.0f;
-        f.tag = origin >= 0 ? a.faces[origin].tag : 0;
-        f.awayFromLight = 0;
-        f.planeDue = 0;
-        if (m.faceFormed[k]) {
-            computeFacePlane(f);
-        } else {
-            f.normal = a.faces[origin].normal;
-            f.offset = a.faces[origin].offset;
-        }
-    }
     out.verticesEnd = vertices + m.vertexCount;
-    out.cornersEnd = corner;
-    out.facesEnd = out.faces + m.faceCount;
+    out.cornersEnd = out.corners;
+    out.facesEnd = out.faces;
+    MassSums s{0.0f, packedZero(), packedZero()};
+    const uint8_t* corners = m.corners;
+    for (int k = 0; k < m.faceCount; ++k) {
+        int n = m.faceCorners[k], origin = m.faceOrigin[k];
+        auto corner = [&](int i) { return pack(positions.at(corners[i])); };
+        Vec3 normal;
+        float offset;
+        if (m.faceFormed[k]) {
+            facePlane(n, corner, &normal, &offset);
+        } else {
+            normal = a.faces[origin].normal;
+        }
+        addFace(s, normal, origin >= 0 ? a.faces[origin].weight : -1.0f, n, corner);
+        corners += n;
+    }
+    out.volume6 = s.volume6;
+    out.centroid = unpack(scale(s.moment, 1.0f / s.volume6));
+    out.normalSum = unpack(s.normalSum);
 }
 
 enum class Replay { Failed, Intersection, Apart };
@@ -288,7 +290,7 @@ Replay replayChain(const PairMemo& m, const Body& a, const PlaneQueue& planes, c
         next = spent;
     }
     if (current->count != m.vertexCount) return Replay::Failed;
-    buildIntersection(m, a, *current, out);
+    finishIntersection(m, a, *current, out);
     return Replay::Intersection;
 }
 
@@ -306,6 +308,7 @@ Body* intersectBodies(Body& a, Body& b, int slot) {
     }
     static PairMemo learnt;
     Body* inter = clipChain(a, planes, r, slot >= 0 ? &learnt : nullptr);
+    if (inter) massProperties(*inter);
     if (slot < 0) return inter;
     if (learnt.stepCount > 0) {
         if (!memo) memo = newPairMemo(slot);

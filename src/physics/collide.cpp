@@ -93,7 +93,6 @@ bool collideNearPair(Body& a, Body& b, int step, int slot) {
     if (isEmpty(a) || isEmpty(b)) return false;
     Body* inter = intersectBodies(a, b, slot);
     if (!inter) return false;
-    massProperties(*inter);
     Vec3 n = transposeTimes(a.orientation, inter->normalSum);
     if (lengthSquared(n) < touchingNormalSquared) return true;
     normalize(n);
