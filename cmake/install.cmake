@@ -6,6 +6,9 @@ set(KELVANTO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/kelvanto)
 install(TARGETS kelvanto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/kelvanto.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES data/kelvanto.desktop data/kelvanto-settings.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# For the session's autostart folder of desktops without systemd's
+# graphical session (the README says how).
+install(FILES data/kelvanto-idle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvanto)
 # MATE's screen saver lists the entries of this folder.
 install(FILES data/screensavers/kelvanto.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
 # Software centres (GNOME Software, KDE Discover) list what is described here.
@@ -51,4 +54,18 @@ install(CODE "
   file(REMOVE \"\${link}\")
   file(CREATE_LINK \"\${target}\" \"\${link}\" SYMBOLIC)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${link}\")
+")
+
+# The idle watcher's systemd user unit (not enabled: the README says how).
+# Its ExecStart names the binary of the prefix in use, so it is written
+# while installing, as the link above is.
+set(KELVANTO_UNIT_TEMPLATE ${PROJECT_SOURCE_DIR}/data/kelvanto-idle.service.in)
+install(CODE "
+  set(bindir \"${KELVANTO_INSTALL_BINDIR}\")
+  cmake_path(ABSOLUTE_PATH bindir BASE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}\" NORMALIZE)
+  set(KELVANTO_BINARY \"\${bindir}/kelvanto\")
+  set(unit \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/kelvanto-idle.service\")
+  message(STATUS \"Installing: \${unit}\")
+  configure_file(\"${KELVANTO_UNIT_TEMPLATE}\" \"\${unit}\" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit}\")
 ")

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a part of the work needs; with no argument,
 # everything the builds, the tests and the tools need.
-#   setup.sh [linux] [windows] [web] [host] [bench] [all]
+#   setup.sh [linux] [windows] [web] [host] [wayland] [bench] [all]
 #     linux    the Linux build (FFmpeg's libraries for --record), its unit,
 #              command-line and image tests (ffmpeg and ffprobe check the
 #              clips), the sanitizer and fuzz builds
 #     windows  the mingw-w64 cross build, wine to run it, NSIS for the installer
 #     web      Emscripten and Chromium for the browser build and its tests
 #     host     xscreensaver, a PulseAudio server and the Debian packaging tools
+#     wayland  the desktops the saver and its idle watcher are tried under:
+#              sway, swayidle and grim, GNOME's mutter, xscreensaver, and
+#              what the test session needs (a session bus, python3-gi)
 #     bench    what the benchmarks compare against
 # Safe to run again: packages already installed are skipped.
 set -euo pipefail
@@ -21,6 +24,7 @@ linux=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libopenmpt-dev openmpt123 libxmp-dev
+  libglib2.0-dev libwayland-dev wayland-protocols plasma-wayland-protocols libxss-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   python3
 )
@@ -28,6 +32,8 @@ windows=(g++-mingw-w64-x86-64-posix googletest cmake ninja-build wine64 wine nsi
 web=(emscripten node-acorn nodejs chromium fonts-liberation fonts-dejavu-core imagemagick python3)
 host=(xscreensaver xscreensaver-gl mate-screensaver dbus-x11 lintian dpkg-dev debhelper fakeroot file man-db appstream desktop-file-utils binutils xvfb xauth xdotool imagemagick
   pulseaudio pulseaudio-utils)
+wayland=(sway swayidle grim xwayland mutter dbus dbus-bin python3-gi libdecor-0-plugin-1-cairo
+  xscreensaver xscreensaver-gl systemd xvfb xauth xdotool x11-utils imagemagick procps)
 bench=(libbullet-dev)
 
 web_wanted=0
@@ -40,9 +46,10 @@ for group in "${groups[@]}"; do
     windows) packages+=("${windows[@]}") ;;
     web) packages+=("${web[@]}"); web_wanted=1 ;;
     host) packages+=("${host[@]}") ;;
+    wayland) packages+=("${wayland[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
-    all) packages+=("${linux[@]}" "${windows[@]}" "${web[@]}" "${host[@]}" "${bench[@]}"); web_wanted=1 ;;
-    *) echo "setup.sh: unknown group: $group (linux, windows, web, host, bench, all)" >&2; exit 2 ;;
+    all) packages+=("${linux[@]}" "${windows[@]}" "${web[@]}" "${host[@]}" "${wayland[@]}" "${bench[@]}"); web_wanted=1 ;;
+    *) echo "setup.sh: unknown group: $group (linux, windows, web, host, wayland, bench, all)" >&2; exit 2 ;;
   esac
 done
 

@@ -114,6 +114,14 @@ if [ "${1:-}" != "--installed" ]; then
     readelf -lW "$elf" | grep -q "GNU_RELRO" || fail "${elf#"$unpacked"} has no RELRO segment"
   done < <(find "$unpacked/usr/lib" -name '*.so' -print0)
 
+  # The saver links none of FFmpeg's libraries; its clip encoder module
+  # does, so the shared-library scan makes them the package's dependencies.
+  if readelf -d "$binary" | grep -E 'NEEDED.*lib(av|sw)[a-z]*\.so'; then fail "the binary links FFmpeg"; fi
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for library in libavcodec libavformat libavutil libswscale libswresample; do
+    grep -qE "(^|, )$library[0-9]+ " <<< "$depends" || fail "the package does not depend on $library: $depends"
+  done
+
   # Software centres and menus: the metainfo passes the strictest check
   # (only the note that the maker's domain is not a known one remains), the
   # desktop entries pass theirs.
@@ -211,6 +219,12 @@ SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 HOME=$workdir XDG_CONFIG_HOME=$workdi
   /usr/bin/kelvanto --screenshot "$workdir/shot.png" --ticks 120 --size 320x180 --seed 1 ||
   fail "the installed binary cannot render"
 [ "$(convert "$workdir/shot.png" -format '%[fx:mean>0.02]' info:)" = 1 ] || fail "the installed binary renders black"
+# And a clip, through the installed clip encoder and FFmpeg's libraries.
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 HOME=$workdir XDG_CONFIG_HOME=$workdir/config \
+  XDG_STATE_HOME=$workdir/state MESA_SHADER_CACHE_DIR=$workdir/mesa \
+  /usr/bin/kelvanto --record "$workdir/clip.mp4" --seconds 0.5 --size 160x90 --seed 1 || fail "the installed binary cannot record"
+frames=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries stream=nb_read_frames -of default=nw=1:nk=1 "$workdir/clip.mp4")
+[ "$frames" = 30 ] || fail "the installed binary's clip has $frames frames, not 30"
 # What a software centre finds: the installed metainfo in AppStream's pool,
 # by its full name and icon.
 appstreamcli refresh-cache --force > "$workdir/appstream.log" 2>&1 || fail "appstreamcli refresh: $(cat "$workdir/appstream.log")"

@@ -70,7 +70,7 @@ if command -v clang++ > /dev/null && ls fuzz/*.cpp > /dev/null 2>&1; then
 fi
 # The other platforms and hosts, each a script of its own:
 # scripts/test-<stage>.sh, run in this order when present.
-for stage in tsan host windows web; do
+for stage in tsan host wayland windows web; do
   if [ -f "scripts/test-$stage.sh" ]; then
     echo "== $stage"
     bash "scripts/test-$stage.sh"

@@ -35,8 +35,12 @@ constexpr auto pollInterval = std::chrono::milliseconds(20);
 
 // The pause between looks, which a stop ends at once: the game thread
 // restarting the music at a bout's start does not wait out the pause.
-std::mutex pauseMutex;
-std::condition_variable pauseEnds;
+// Never destroyed: the thread still pauses on them while the process exits,
+// and destroying a condition variable that a thread waits on holds the exit
+// until the waiter lets go of it, seconds on a busy machine (a saver that
+// lingers after the key that ended it).
+std::mutex& pauseMutex = *new std::mutex;
+std::condition_variable& pauseEnds = *new std::condition_variable;
 constexpr std::size_t mixBufferSpare = 256;
 constexpr std::size_t mixBufferAlignment = 16;
 

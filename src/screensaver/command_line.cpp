@@ -16,10 +16,10 @@ enum OptionBit : unsigned {
     optTicks = 1u << 0, optSeed = 1u << 1, optSize = 1u << 2, optDetail = 1u << 3, optMod = 1u << 4,
     optJsonFile = 1u << 5, optJsonFlag = 1u << 6, optEvery = 1u << 7, optWav = 1u << 8, optOut = 1u << 9,
     optOrder = 1u << 10, optModule = 1u << 11, optSteps = 1u << 12, optFps = 1u << 13, optSound = 1u << 14,
-    optMaxFps = 1u << 15, optMusicWav = 1u << 16, optSeconds = 1u << 17,
+    optMaxFps = 1u << 15, optMusicWav = 1u << 16, optSeconds = 1u << 17, optDumpFrame = 1u << 18,
 };
 
-constexpr unsigned hostOptions = optSeed | optDetail | optMod | optFps | optSound | optMaxFps;
+constexpr unsigned hostOptions = optSeed | optDetail | optMod | optFps | optSound | optMaxFps | optDumpFrame;
 constexpr unsigned flagOptions = optFps | optSound;
 constexpr unsigned pictureOptions = optTicks | optSeed | optSize | optDetail | optMod;
 
@@ -45,6 +45,8 @@ const ModeWord modeWords[] = {
     {"/a", RunMode::ChangePassword, false, 0},
     {"-a", RunMode::ChangePassword, false, 0},
     {"--window", RunMode::Window, false, hostOptions},
+    // The shows it starts take the host options given with it.
+    {"--idle-watch", RunMode::IdleWatch, false, hostOptions},
     {"--simulate", RunMode::Simulate, true, optSeed | optMod | optJsonFile},
     {"--screenshot", RunMode::Screenshot, true, pictureOptions},
     {"--frames", RunMode::Frames, true, pictureOptions | optEvery | optWav | optMusicWav},
@@ -74,7 +76,7 @@ const OptionWord optionWords[] = {
     // xscreensaver's own hacks take them.
     {"--fps", optFps},     {"-fps", optFps},      {"--sound", optSound}, {"-sound", optSound},
     {"--no-sound", optSound}, {"-no-sound", optSound}, {"-detail", optDetail}, {"-mod", optMod},
-    {"--max-fps", optMaxFps}, {"-max-fps", optMaxFps},
+    {"--max-fps", optMaxFps}, {"-max-fps", optMaxFps}, {"--dump-frame", optDumpFrame},
 };
 
 // Windows hosts write the one-letter switches with '/' or '-' in either
@@ -124,6 +126,17 @@ bool parseSize(const std::string& text, int& width, int& height) {
 bool looksLikeSize(const std::string& text) {
     int w, h;
     return parseSize(text, w, h);
+}
+
+bool parseIdleMinutes(const std::string& text, double& minutes) {
+    double value;
+    if (!parseDouble(text, value) || value < minIdleMinutes || value > maxIdleMinutes) return false;
+    minutes = value;
+    return true;
+}
+
+bool looksLikeNumber(const std::string& text) {
+    return !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.');
 }
 
 struct Parser {
@@ -200,6 +213,15 @@ struct Parser {
                     return fail("malformed size for --window: '" + size + "'");
                 options.sizeGiven = true;
             }
+            return true;
+        }
+        if (word.mode == RunMode::IdleWatch) {
+            // The minutes are optional too: a number right after the word.
+            std::string minutes;
+            if (inlineValue) minutes = *inlineValue;
+            else if (next < args.size() && looksLikeNumber(args[next])) minutes = args[next++];
+            if (!minutes.empty() && !parseIdleMinutes(minutes, options.idleMinutes))
+                return fail("malformed minutes for --idle-watch: '" + minutes + "' (0.05 to 1440)");
             return true;
         }
         if (!word.takesValue) {
@@ -290,6 +312,7 @@ struct Parser {
         case optMusicWav: options.musicWavFile = value; return true;
         case optOut: options.outFile = value; return true;
         case optModule: options.moduleFile = value; return true;
+        case optDumpFrame: options.dumpFrameFile = value; return true;
         }
         return fail("unknown option: " + name);
     }
@@ -392,10 +415,13 @@ const char* usageText() {
     return "usage: kelvanto [/s | -s]                 full screen, ends on input\n"
            "       kelvanto /p ID | /p:ID | -window-id ID | -root   inside an X11 window\n"
            "         (also --window-id, --root; host modes take --detail 0-3, --sound, --no-sound,\n"
-           "          --mod FILE, --fps, --max-fps N (0: the display's rate) and --seed N for this run only)\n"
+           "          --mod FILE, --fps, --max-fps N (0: the display's rate), --seed N and\n"
+           "          --dump-frame FILE.png for this run only)\n"
            "       kelvanto /c | /c:HWND | -c         settings window\n"
            "       kelvanto /a                        (password change: nothing to do)\n"
            "       kelvanto --window [WxH]            desktop window (default 1280x720)\n"
+           "       kelvanto --idle-watch [MINUTES]    full screen whenever the session is idle that long\n"
+           "         (default 10; the host options given with it go to each show)\n"
            "       kelvanto --simulate TICKS [--seed N] [--mod FILE] [--json FILE]\n"
            "       kelvanto --screenshot FILE.png [--ticks N] [--seed N] [--size WxH] [--detail 0-3] [--mod FILE]\n"
            "       kelvanto --frames DIR --ticks N [--every K] [--wav FILE [--music-wav FILE]] [screenshot options]\n"

@@ -1,5 +1,7 @@
 #include "screensaver/host_frame.h"
 
+#include <cstdio>
+
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/window.h"
@@ -7,6 +9,7 @@
 #include "render/render_frame.h"
 #include "screensaver/corner_text.h"
 #include "screensaver/fps_overlay.h"
+#include "screensaver/frame_dump.h"
 #include "screensaver/screenshot_key.h"
 #include "shell/bout_frame.h"
 #include "shell/run_frame.h"
@@ -17,6 +20,7 @@ namespace {
 HostFrameOptions frameOptions;
 TickSteps steps;
 FramePacer pacer;
+FrameDump frameDump;
 std::string notice;
 constexpr std::uint32_t noticeColour = 0xFFFFD080u;
 constexpr int noticeLines = 3;
@@ -38,6 +42,10 @@ void drawAndPresent() {
     if (!notice.empty()) drawCornerText(notice.c_str(), Corner::BottomLeft, noticeLines, noticeColour);
     if (frameOptions.fps) drawFpsOverlay(millisecondClock());
     drawScreenshotNotice(millisecondClock(), frameOptions.fps ? fpsColumns : 0);
+    if (!dumpFrameIfDue(frameDump, millisecondClock()) && !frameDump.path.empty()) {
+        std::fprintf(stderr, "kelvanto: cannot write %s\n", frameDump.path.c_str());
+        frameDump.path.clear();  // said once; the show goes on
+    }
     presentFrame();
     wakeEventPump();  // the input that came with this frame is looked at now
 }
@@ -56,6 +64,8 @@ const TickSteps* hostTickSteps(const HostFrameOptions& options) {
     if (!frameOptions.tick) frameOptions.tick = gameThreadTick;
     if (!frameOptions.showFrame) frameOptions.showFrame = drawAndPresent;
     pacer = FramePacer{};
+    frameDump = FrameDump{};
+    frameDump.path = options.dumpFile;
     pacer.rate = drawingRate(options.refreshRate, options.maxFps);
     steps = liveTickSteps;
     steps.renderFrame = presentHostFrame;

@@ -14,6 +14,7 @@ struct HostFrameOptions {
     bool fps = false;               // --fps
     int refreshRate = 60;           // of the display the frames go to
     int maxFps = 0;                 // --max-fps: 0 draws at the display's rate
+    std::string dumpFile;           // --dump-frame: where the drawn picture goes, empty for nowhere
     // The tick being rendered and what shows a frame: the game thread's
     // tick and the real drawing unless a test sets its own.
     std::int64_t (*tick)() = nullptr;

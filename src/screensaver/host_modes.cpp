@@ -148,6 +148,7 @@ int runHostMode(const Options& options) {
     frame.followWindowSize = request.kind != WindowKind::FullScreen;
     frame.fps = options.fps;
     frame.maxFps = options.maxFps;
+    frame.dumpFile = options.dumpFrameFile;
     // Displays that do not say (a virtual X server) are taken as 60 Hz.
     int refresh = displayRefreshRate();
     frame.refreshRate = refresh > 0 ? refresh : 60;

@@ -8,6 +8,7 @@
 #include "platform/settings_dialog.h"
 #include "screensaver/command_line.h"
 #include "screensaver/host_modes.h"
+#include "screensaver/idle_watch.h"
 #include "screensaver/mod_option.h"
 #include "screensaver/tools.h"
 #include "settings/settings.h"
@@ -42,6 +43,7 @@ int dispatch(const Options& options) {
     case RunMode::Preview:
     case RunMode::Root:
     case RunMode::Window: return runHostMode(options);
+    case RunMode::IdleWatch: return runIdleWatch(options);
     case RunMode::Configure: return runConfigure(options);
     case RunMode::ChangePassword: return 0;
     case RunMode::Simulate: return runSimulateTool(options);

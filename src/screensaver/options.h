@@ -12,6 +12,7 @@ enum class RunMode {
     Configure,     // /c, /c:HWND, -c: the settings window
     ChangePassword,  // /a: the host's password change, which has nothing to do here
     Window,        // --window [WxH]: a normal desktop window
+    IdleWatch,     // --idle-watch [MINUTES]: starts the full-screen show whenever the session goes idle
     Simulate,      // --simulate TICKS
     Screenshot,    // --screenshot FILE.png
     Frames,        // --frames DIR --ticks N
@@ -27,6 +28,12 @@ enum class RunMode {
 // The highest --max-fps taken; above any display's rate, so it never limits.
 constexpr int maxFpsLimit = 1000;
 
+// --idle-watch: the minutes of no input before the show starts. A fraction
+// of a minute is taken (a test waits seconds, not minutes); a day at most.
+constexpr double defaultIdleMinutes = 10;
+constexpr double minIdleMinutes = 0.05;
+constexpr double maxIdleMinutes = 1440;
+
 struct Options {
     RunMode mode = RunMode::Saver;
     std::uint64_t windowId = 0;  // Preview: the window to draw into
@@ -41,6 +48,8 @@ struct Options {
     int sound = -1;              // --sound 1, --no-sound 0; -1 keeps the stored setting
     bool fps = false;            // --fps: the frame-rate overlay
     int maxFps = 0;              // --max-fps N: frames drawn a second at most; 0 = the display's rate
+    double idleMinutes = defaultIdleMinutes;  // --idle-watch [MINUTES]
+    std::string dumpFrameFile;   // --dump-frame FILE.png: the drawn picture, renewed about once a second
     int every = 4;               // --frames: every K-th rendered frame
     int order = 3;               // --render-music --order POS
     double seconds = 0;          // --render-music SECONDS, --record --seconds S

@@ -15,7 +15,17 @@ if [ "${1:-}" != "--inside" ]; then
   exec unshare --mount --propagation private bash "$0" --inside "$bin"
 fi
 bin=$2
+# The fresh /tmp hides a build that lies under /tmp, and the user below
+# cannot reach one under /root: the saver runs as a copy in the new /tmp,
+# read through a descriptor opened before the mount.
+exec 4< "$bin"
 mount -t tmpfs tmpfs /tmp
+cd /
+mkdir -m 755 /tmp/bin
+cat <&4 > /tmp/bin/kelvanto
+exec 4<&-
+chmod 755 /tmp/bin/kelvanto
+bin=/tmp/bin/kelvanto
 # -br: a black root window, so the first frame shows.
 Xvfb -displayfd 3 -screen 0 320x240x24 -br -nolisten tcp -noreset 3> /tmp/display > /dev/null 2>&1 &
 for _ in $(seq 200); do [ -s /tmp/display ] && break; sleep 0.05; done

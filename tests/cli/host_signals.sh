@@ -13,6 +13,12 @@ start_xvfb 1280x720x24
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2> /dev/null || true; stop_xvfb; rm -rf "$work" || true' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+# Mesa's shader-cache thread runs at nice 19 (SCHED_BATCH): on a loaded
+# machine it is the last thread of a dying process to get the processor,
+# and the process and its window last until it has (up to 1.9 s after the
+# signal on two busy cores, against 0.3 s without it). Without that thread
+# the time measured is the saver's own.
+export MESA_SHADER_CACHE_DISABLE=true
 fail() { echo "FAIL: $*" >&2; exit 1; }
 printf 'addbox(vec(1,1,1),vec(0,5,0),4,0);\nx = ;\n' > "$work/broken.kvd"
 
@@ -25,22 +31,36 @@ wait_for_window() {  # wait_for_window NAME PID
   done
   fail "no '$1' window"
 }
+# Microseconds of the wall clock, from a builtin: nothing is started, so a
+# loaded machine cannot put a delay between the reading and what follows.
+#   now_us VARIABLE
+now_us() { printf -v "$1" '%s' "${EPOCHREALTIME/[.,]/}"; }
+# Whether process $1 is still running; one that has ended but is not yet
+# reaped by this shell (a zombie) has ended. Builtins only, as above.
+running() {
+  local stat
+  { read -r stat < "/proc/$1/stat"; } 2> /dev/null || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ] && [ "${stat%% *}" != X ]
+}
 # ends_in_time SIGNAL PID WHAT: the signal ends the process within 0.5 s,
-# by that signal (status 128 + its number), no window left.
+# by that signal (status 128 + its number), no window left. The clock is
+# read before each look, so a look that finds it running proves it ran at
+# least that long; a slow test never fails a saver that ended in time.
 ends_in_time() {
-  local start end status=0
-  start=$(date +%s%N)
+  local start now status=0
   kill "-$1" "$2"
-  while kill -0 "$2" 2> /dev/null; do
-    [ $(( ($(date +%s%N) - start) / 1000000 )) -le 500 ] || fail "$3: still running 0.5 s after SIG$1"
+  now_us start
+  while now_us now && running "$2"; do
+    [ $(( (now - start) / 1000 )) -le 500 ] || fail "$3: still running 0.5 s after SIG$1"
     sleep 0.02
   done
-  end=$(date +%s%N)
   wait "$2" 2> /dev/null || status=$?
   [ "$status" -eq $((128 + $(kill -l "$1"))) ] || fail "$3: exit status $status after SIG$1"
-  sleep 0.2
+  # The X server destroys the windows once it reads the closed connection.
+  for _ in $(seq 50); do [ "$(our_windows)" -eq 0 ] && break; sleep 0.1; done
   [ "$(our_windows)" -eq 0 ] || fail "$3: a window is left after SIG$1: $(xwininfo -root -tree | grep -E 'Error in MOD|Kelvanto')"
-  echo "$3: SIG$1 ended it in $(( (end - start) / 1000000 )) ms"
+  echo "$3: SIG$1 ended it in at most $(( (now - start) / 1000 )) ms"
 }
 
 # The settings window, whose toolkit would otherwise take SIGINT and
@@ -93,8 +113,10 @@ for _ in $(seq 100); do [ -s "$work/host-id" ] && break; sleep 0.05; done
 saver=$!
 for _ in $(seq 300); do grep -q "Error in MOD file" "$work/err" && break; sleep 0.1; done
 grep -qx "kelvanto: Error in MOD file: $work/broken.kvd:2:5: Value or ( expected" "$work/err" || fail "stderr: $(cat "$work/err")"
-grep -qx "Error in MOD file: $work/broken.kvd:2:5: Value or ( expected" "$work/state/kelvanto/debug.!" ||
-  fail "not in the log: $(cat "$work/state/kelvanto/debug.!")"
+# The log line follows the one on stderr.
+logged() { grep -qx "Error in MOD file: $work/broken.kvd:2:5: Value or ( expected" "$work/state/kelvanto/debug.!" 2> /dev/null; }
+for _ in $(seq 100); do logged && break; sleep 0.1; done
+logged || fail "not in the log: $(cat "$work/state/kelvanto/debug.!" 2> /dev/null)"
 ! xwininfo -root -tree | grep -q '"Error in MOD file"' || fail "a box was shown inside a host's window"
 # The notice: light text on a dark backdrop along the bottom, where the
 # empty world is an even dark blue.

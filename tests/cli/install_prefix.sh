@@ -22,6 +22,16 @@ settings_module_found() {
   esac
 }
 
+# The clip encoder of --record is the other module there: a short clip
+# comes out of the installed binary.
+clip_module_found() {
+  rm -f "$work/probe.webm"
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+    "$1" --record "$work/probe.webm" --seconds 0.1 --size 64x36 2> "$work/record.err" ||
+    { cat "$work/record.err"; return 1; }
+  [ -s "$work/probe.webm" ]
+}
+
 # install_and_check ROOT PREFIX [DESTDIR]: ROOT is where the files land.
 install_and_check() {
   local root=$1 prefix=$2
@@ -43,6 +53,7 @@ install_and_check() {
     [ -s "$root/$f" ] || fail "$root/$f not installed"
   done
   settings_module_found "$root/bin/kelvanto" || fail "the installed binary does not find its settings window"
+  clip_module_found "$root/bin/kelvanto" || fail "the installed binary does not find its clip encoder"
   # Uninstalling goes by the manifest: the link must be in it.
   grep -qx "$link" "$build/install_manifest.txt" || fail "the link is not in the install manifest"
 }
@@ -58,5 +69,6 @@ mv "$work/stage/usr" "$work/moved"
 [ "$("$work/moved/libexec/xscreensaver/kelvanto" --version)" = "$("$kelvanto" --version)" ] ||
   fail "the link breaks when the tree moves"
 settings_module_found "$work/moved/bin/kelvanto" || fail "the settings window is lost when the tree moves"
+clip_module_found "$work/moved/bin/kelvanto" || fail "the clip encoder is lost when the tree moves"
 
 echo "install: prefix and DESTDIR checks passed"

@@ -122,6 +122,29 @@ TEST(CommandLine, WindowSizeIsOptional) {
     EXPECT_EQ(o.seed, 9u);
 }
 
+TEST(CommandLine, IdleWatchMinutesAreOptionalAndMayBeAFraction) {
+    struct Case {
+        std::vector<const char*> args;
+        double minutes;
+    };
+    const Case cases[] = {
+        {{"--idle-watch"}, 10},
+        {{"--idle-watch", "5"}, 5},
+        {{"--idle-watch=2.5"}, 2.5},
+        {{"--idle-watch", ".5"}, 0.5},
+        {{"--idle-watch", "0.05"}, 0.05},
+        {{"--idle-watch", "1440"}, 1440},
+        // The host options after it are not taken for minutes.
+        {{"--idle-watch", "--no-sound"}, 10},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        ASSERT_TRUE(parse(c.args, o).ok) << c.args[0];
+        EXPECT_EQ(o.mode, RunMode::IdleWatch);
+        EXPECT_DOUBLE_EQ(o.idleMinutes, c.minutes) << (c.args.size() > 1 ? c.args[1] : c.args[0]);
+    }
+}
+
 TEST(CommandLine, ToolsAndTheirOptionsInBothSpellings) {
     Options o;
     ASSERT_TRUE(parse({"--screenshot", "out.png", "--ticks=30", "--size", "320x200", "--seed=4294967295",
@@ -242,6 +265,16 @@ TEST(CommandLine, BadArgumentsAreRejectedWithAMessage) {
         {"--root", "--max-fps", "30fps"},
         {"--root", "--max-fps"},
         {"--simulate", "5", "--max-fps", "30"},
+        {"--idle-watch", "0"},
+        {"--idle-watch", "0.01"},
+        {"--idle-watch=1441"},
+        {"--idle-watch=ten"},
+        {"--idle-watch", "nan"},
+        {"--idle-watch", "5", "7"},                    // one number at most
+        {"--idle-watch", "--window"},
+        {"--idle-watch", "--size", "10x10"},
+        {"--simulate", "5", "--dump-frame", "f.png"},
+        {"--root", "--dump-frame"},
         {"--record", "a.mp4"},                         // needs --seconds
         {"--record", "a.mp4", "--seconds", "five"},
         {"--record", "a.mp4", "--seconds", "5", "--ticks", "600"},

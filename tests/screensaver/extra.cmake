@@ -7,4 +7,6 @@ target_sources(test_screensaver PRIVATE ${PROJECT_SOURCE_DIR}/src/screensaver/co
   ${PROJECT_SOURCE_DIR}/src/screensaver/fps_overlay.cpp ${PROJECT_SOURCE_DIR}/src/screensaver/number_text.cpp
   ${PROJECT_SOURCE_DIR}/src/screensaver/corner_text.cpp ${PROJECT_SOURCE_DIR}/src/screensaver/simulation_run.cpp
   ${PROJECT_SOURCE_DIR}/src/screensaver/record_clip.cpp ${PROJECT_SOURCE_DIR}/src/screensaver/progress_bar.cpp
-  ${PROJECT_SOURCE_DIR}/src/screensaver/screenshot_key.cpp)
+  ${PROJECT_SOURCE_DIR}/src/screensaver/screenshot_key.cpp
+  ${PROJECT_SOURCE_DIR}/src/screensaver/frame_dump.cpp ${PROJECT_SOURCE_DIR}/src/screensaver/show_arguments.cpp
+  ${PROJECT_SOURCE_DIR}/src/screensaver/idle_rule.cpp)

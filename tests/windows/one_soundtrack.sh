@@ -17,13 +17,14 @@ ALSA
 }
 bytes() { stat -c %s "$work/$1.raw" 2> /dev/null || echo 0; }
 # Whether instance $1's file grows by a tenth of a second's sound within
-# $2 tenths of a second.
+# $2 tenths of a second. Looked at after each wait: wine writes the sound
+# in blocks of 40 ms, so two looks a moment apart never see that much.
 plays_within() {
   local start
   start=$(bytes "$1")
   for _ in $(seq "$2"); do
-    [ $(($(bytes "$1") - start)) -gt 17640 ] && return 0
     sleep 0.1
+    [ $(($(bytes "$1") - start)) -gt 17640 ] && return 0
   done
   return 1
 }
@@ -35,9 +36,9 @@ a=$!
 HOME=$work/b wine "$KELVANTO_SCR" --window 160x90 --sound > "$work/b.out" 2>&1 &
 b=$!
 holder=""
-for _ in $(seq 300); do
-  if plays_within a 1; then holder=a; break; fi
-  if plays_within b 1; then holder=b; break; fi
+for _ in $(seq 100); do
+  if plays_within a 3; then holder=a; break; fi
+  if plays_within b 3; then holder=b; break; fi
 done
 [ -n "$holder" ] || fail "neither window plays: $(cat "$work/a.out" "$work/b.out")"
 other=$([ "$holder" = a ] && echo b || echo a)

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/linux/output_windows_sdl.h"
+#include "platform/linux/video_driver_sdl.h"
+
 #ifdef KELVANTO_HAVE_X11
 #include <X11/Xlib.h>
 #endif
@@ -30,7 +33,8 @@ std::atomic<bool> endRequested{false};
 // drawing shares it, and every reply to a presented frame would wake the
 // pump. A frame presented or an end asked for writes here instead, so the
 // pump wakes once a frame and looks at all the input that came meanwhile.
-int wakeFd = -1;
+// Set by the pump's thread, read by the signal watcher's.
+std::atomic<int> wakeFd{-1};
 
 int pumpWakeFd() {
     static int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -38,21 +42,23 @@ int pumpWakeFd() {
 }
 
 void signalPump() {
-    if (wakeFd < 0) return;
+    int fd = wakeFd.load();
+    if (fd < 0) return;
     std::uint64_t one = 1;
-    ssize_t written = write(wakeFd, &one, sizeof one);
+    ssize_t written = write(fd, &one, sizeof one);
     (void)written;  // a full counter is still a pending wake
 }
 
 void waitForWake(int waitMs) {
-    if (wakeFd < 0) {
+    int wake = wakeFd.load();
+    if (wake < 0) {
         SDL_Delay(static_cast<Uint32>(waitMs > 0 ? waitMs : 0));
         return;
     }
-    pollfd fd{wakeFd, POLLIN, 0};
+    pollfd fd{wake, POLLIN, 0};
     if (poll(&fd, 1, waitMs) > 0) {
         std::uint64_t count;
-        ssize_t got = read(wakeFd, &count, sizeof count);
+        ssize_t got = read(wake, &count, sizeof count);
         (void)got;
     }
 }
@@ -64,7 +70,11 @@ void waitForWake(int waitMs) {
 Display* pointerDisplay = nullptr;
 #endif
 
-void pointerPosition(int* x, int* y) {
+// Where the pointer is on the whole X11 screen. False where no one can
+// say: a Wayland client learns where the pointer is only from the events
+// of its own windows, and never before the pointer first enters one.
+bool pointerPosition(int* x, int* y) {
+    if (videoIsWayland()) return false;
 #ifdef KELVANTO_HAVE_X11
     if (!pointerDisplay && std::getenv("DISPLAY")) pointerDisplay = XOpenDisplay(nullptr);
     if (pointerDisplay) {
@@ -73,25 +83,33 @@ void pointerPosition(int* x, int* y) {
         unsigned mask;
         if (XQueryPointer(pointerDisplay, DefaultRootWindow(pointerDisplay), &root, &child, x, y, &winX, &winY,
                           &mask))
-            return;
+            return true;
     }
 #endif
     SDL_GetGlobalMouseState(x, y);
+    return true;
 }
 
 bool mouseEnds(int x, int y) { return mouseLeft(ruleState.mouse, x, y); }
+
+// A motion event's place on the whole desktop: each output has a window of
+// its own, so a place within one window is offset by where that window is.
+bool motionEnds(const SDL_MouseMotionEvent& motion) {
+    int x, y;
+    if (pointerPosition(&x, &y)) return mouseEnds(x, y);
+    int windowX = 0, windowY = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(motion.windowID)) SDL_GetWindowPosition(window, &windowX, &windowY);
+    return mouseEnds(windowX + motion.x, windowY + motion.y);
+}
 
 bool eventEnds(const SDL_Event& event) {
     if (event.type == SDL_QUIT) return true;
     switch (ruleState.rule) {
     case EndRule::AnyInput:
-        if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEWHEEL)
+        if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEWHEEL ||
+            event.type == SDL_FINGERDOWN)
             return true;
-        if (event.type == SDL_MOUSEMOTION) {
-            int x, y;
-            pointerPosition(&x, &y);
-            return mouseEnds(x, y);
-        }
+        if (event.type == SDL_MOUSEMOTION) return motionEnds(event.motion);
         return false;
     case EndRule::EscapeOrClose:
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) return true;
@@ -103,6 +121,12 @@ bool eventEnds(const SDL_Event& event) {
     return false;
 }
 
+void noteRepaint(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT) return;
+    if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        blankOutputExposed(event.window.windowID);
+}
+
 }  // namespace
 
 void beginEventRule(EndRule rule) {
@@ -110,10 +134,10 @@ void beginEventRule(EndRule rule) {
     ruleState = EventRuleState{};
     ruleState.rule = rule;
     if (rule == EndRule::AnyInput && SDL_WasInit(SDL_INIT_VIDEO)) {
-        // Where the pointer is when the saver starts is "where it first was".
+        // Where the pointer is when the saver starts is "where it first
+        // was"; where that cannot be asked, the first motion event says.
         int x, y;
-        pointerPosition(&x, &y);
-        mouseEnds(x, y);
+        if (pointerPosition(&x, &y)) mouseEnds(x, y);
     }
 }
 
@@ -138,14 +162,16 @@ bool pumpEvents(int waitMs) {
     waitForWake(waitMs);
     SDL_Event event;
     bool end = false;
-    while (SDL_PollEvent(&event)) end = eventEnds(event) || end;
+    while (SDL_PollEvent(&event)) {
+        end = eventEnds(event) || end;
+        noteRepaint(event);
+    }
     if (ruleState.rule == EndRule::AnyInput) {
         // Motion events do not reach every window (X servers without a
         // window manager send none to a full-screen one): ask where the
         // pointer is as well.
         int x, y;
-        pointerPosition(&x, &y);
-        end = mouseEnds(x, y) || end;
+        if (pointerPosition(&x, &y)) end = mouseEnds(x, y) || end;
     }
     return end || endRequested.load();
 }

@@ -2,7 +2,10 @@
 
 #include <dlfcn.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #ifndef KELVANTO_MODULE_RELDIR
 #define KELVANTO_MODULE_RELDIR "../lib/kelvanto"
@@ -23,19 +26,30 @@ void addReason(std::string& error, const std::string& reason) { error += (error.
 
 }  // namespace
 
-const void* loadOwnModule(const char* file, const char* entry, std::string& error) {
+const void* loadOwnModule(const char* file, const char* entry, OwnModuleError& error) {
+    // The binary's own path has no links in it, so "bin/../lib" is "lib".
     std::string directory = binaryDirectory();
-    for (const std::string& candidate :
-         {directory + "/" + file, directory + "/" KELVANTO_MODULE_RELDIR "/" + std::string(file)}) {
+    const std::string folders[] = {
+        std::filesystem::path(directory).lexically_normal().string(),
+        std::filesystem::path(directory + "/" KELVANTO_MODULE_RELDIR).lexically_normal().string()};
+    error.places = folders[0] + " or " + folders[1];
+    for (const std::string& folder : folders) {
+        std::string candidate = folder + "/" + file;
+        struct stat status;
+        if (stat(candidate.c_str(), &status) != 0) continue;
+        if (!error.found) error.path = candidate;
+        error.found = true;
         void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
-            addReason(error, dlerror());
+            const char* reason = dlerror();
+            addReason(error.reasons, reason ? reason : candidate + ": cannot be loaded");
             continue;
         }
         auto table = reinterpret_cast<const void* (*)()>(dlsym(handle, entry));
         if (table && table()) return table();
-        addReason(error, candidate + ": no " + entry + " in it");
+        addReason(error.reasons, candidate + ": no " + entry + " in it");
         dlclose(handle);
     }
+    if (!error.found) error.reasons = std::string("no ") + file + " in " + error.places;
     return nullptr;
 }

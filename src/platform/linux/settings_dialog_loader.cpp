@@ -14,7 +14,7 @@ namespace {
 struct ModuleState {
     bool tried = false;
     const SettingsDialogModule* module = nullptr;
-    std::string error;
+    OwnModuleError error;
 };
 
 ModuleState loaded;
@@ -36,7 +36,8 @@ const SettingsDialogModule* loadModule() {
 // one that ends the process without a word; ours takes its place again.
 bool settingsDialogAvailable() {
     const SettingsDialogModule* module = loadModule();
-    if (!module) std::fprintf(stderr, "kelvanto: the settings window cannot be loaded (%s)\n", loaded.error.c_str());
+    if (!module)
+        std::fprintf(stderr, "kelvanto: the settings window cannot be loaded (%s)\n", loaded.error.reasons.c_str());
     bool available = module && module->available();
     if (available) endOnLostDisplay();
     return available;
@@ -52,6 +53,6 @@ SettingsDialogResult showSettingsDialog(const char* title, const SettingsWindowC
         endOnLostDisplay();
         return module->show(title, content, readMod, save);
     }
-    std::fprintf(stderr, "kelvanto: the settings window cannot be loaded (%s)\n", loaded.error.c_str());
+    std::fprintf(stderr, "kelvanto: the settings window cannot be loaded (%s)\n", loaded.error.reasons.c_str());
     return SettingsDialogResult{SettingsDialogOutcome::Unavailable, -1, -1, -1, false, {}};
 }

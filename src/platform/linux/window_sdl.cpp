@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/linux/output_windows_sdl.h"
+#include "platform/linux/video_driver_sdl.h"
+
 #ifdef KELVANTO_HAVE_X11
 #include <X11/Xlib.h>
 #endif
@@ -49,19 +52,13 @@ void requestContextAttributes() {
 }
 
 SDL_Window* createWindow(const WindowRequest& request) {
+    // High-resolution outputs get a drawable of their own pixel size, not
+    // one the compositor scales up.
     switch (request.kind) {
-    case WindowKind::FullScreen: {
-        // The desktop's own mode: the back buffer is scaled onto it, so the
-        // stored size never switches the monitor's mode. The size is given
-        // as well, for X servers without a window manager to enlarge it.
-        SDL_DisplayMode desktop{};
-        SDL_GetDesktopDisplayMode(0, &desktop);
-        return SDL_CreateWindow(request.title, 0, 0, desktop.w > 0 ? desktop.w : 640, desktop.h > 0 ? desktop.h : 480,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
-    }
+    case WindowKind::FullScreen: return createFullScreenWindow(0, request.title);
     case WindowKind::Desktop:
         return SDL_CreateWindow(request.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, request.width,
-                                request.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+                                request.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     case WindowKind::Offscreen:
         return SDL_CreateWindow(request.title, 0, 0, request.width, request.height, SDL_WINDOW_OPENGL);
     case WindowKind::Foreign:
@@ -228,48 +225,11 @@ void preferOffscreenWithoutDisplay() {
     if (!displayNamed()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
 
-bool openWindow(const WindowRequest& request, const char** error) {
-    const char* ignored;
-    if (!error) error = &ignored;
-    if (windowState.window) {
-        *error = "a window is already open";
-        return false;
-    }
-    if (request.kind == WindowKind::Offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // Without a display SDL would quietly pick its offscreen driver, and a
-    // saver nobody can see would run forever. An explicit driver is obeyed.
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (request.kind != WindowKind::Offscreen && !displayNamed() && !(driver && driver[0])) {
-        *error = "no display to show the saver on (DISPLAY is not set)";
-        return false;
-    }
-    // The host ends a saver with a signal; the saver's own handling of
-    // them must see them, not SDL's.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // SDL opens an input method, and Xlib's parses the locale's whole table
-    // of compose sequences for it (several milliseconds of every start);
-    // nothing here reads typed text, only keys. A table the user names is
-    // still read.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
-#ifdef KELVANTO_HAVE_X11
-    if (request.kind == WindowKind::Foreign && !SDL_WasInit(SDL_INIT_VIDEO) &&
-        foreignWindowExists(request.foreignWindow))
-        showOnScreenOf(request.foreignWindow);
-#endif
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        *error = fail("cannot start video");
-        return false;
-    }
-#ifdef KELVANTO_HAVE_X11
-    installXErrorHandler();
-    if (request.kind == WindowKind::Foreign) {
-        if (!foreignWindowExists(request.foreignWindow)) {
-            *error = "the window to draw into does not exist";
-            return false;
-        }
-        watchedWindow = request.foreignWindow;
-    }
-#endif
+namespace {
+
+// The window and its context with the driver already started. False with
+// the reason in `error`; nothing is left open then.
+bool openWithVideo(const WindowRequest& request, const char** error) {
     // The OpenGL library stays loaded for the life of the process, even
     // after the window closes: unloading Mesa would cost a reload for the
     // next window and hides its process-lifetime allocations from the leak
@@ -292,10 +252,71 @@ bool openWindow(const WindowRequest& request, const char** error) {
     windowState.kind = request.kind;
     windowState.foreignWindow = request.foreignWindow;
     foreignSize = ForeignSize{};
+    if (request.kind == WindowKind::FullScreen) openBlankOutputs(window, context, request.title);
     // Present as soon as the frame is ready; the fixed tick paces the loop.
     SDL_GL_SetSwapInterval(0);
     if (request.kind == WindowKind::FullScreen) SDL_ShowCursor(SDL_DISABLE);
+    // Also where video was started before the hint was given.
+    SDL_EnableScreenSaver();
     return true;
+}
+
+}  // namespace
+
+bool openWindow(const WindowRequest& request, const char** error) {
+    const char* ignored;
+    if (!error) error = &ignored;
+    if (windowState.window) {
+        *error = "a window is already open";
+        return false;
+    }
+    if (request.kind == WindowKind::Offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Without a display SDL would quietly pick its offscreen driver, and a
+    // saver nobody can see would run forever. An explicit driver is obeyed.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (request.kind != WindowKind::Offscreen && !displayNamed() && !(driver && driver[0])) {
+        *error = "no display to show the saver on (DISPLAY is not set)";
+        return false;
+    }
+    // The host ends a saver with a signal; the saver's own handling of
+    // them must see them, not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A screen saver never keeps the screen from blanking or locking: the
+    // desktop's own timeouts (and swayidle's, xscreensaver's) go on while
+    // the show runs.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SDL opens an input method, and Xlib's parses the locale's whole table
+    // of compose sequences for it (several milliseconds of every start);
+    // nothing here reads typed text, only keys. A table the user names is
+    // still read.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#ifdef KELVANTO_HAVE_X11
+    installXErrorHandler();
+    if (request.kind == WindowKind::Foreign) {
+        if (!foreignWindowExists(request.foreignWindow)) {
+            *error = "the window to draw into does not exist";
+            return false;
+        }
+        watchedWindow = request.foreignWindow;
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) showOnScreenOf(request.foreignWindow);
+    }
+#endif
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return openWithVideo(request, error);
+    const char* drivers[maxVideoDrivers];
+    int count = videoDriversFor(request.kind, drivers);
+    for (int i = 0; i < count; ++i) {
+        if (!startVideo(drivers[i])) {
+            *error = fail("cannot start video");
+            continue;
+        }
+        if (openWithVideo(request, error)) return true;
+        if (i + 1 < count) {
+            // The next driver starts afresh, with its own OpenGL library.
+            stopVideo();
+            windowState.glLibraryPinned = false;
+        }
+    }
+    return false;
 }
 
 bool windowIsOpen() { return windowState.window != nullptr; }
@@ -304,6 +325,7 @@ void closeWindow() {
 #ifdef KELVANTO_HAVE_X11
     watchedWindow = 0;
 #endif
+    closeBlankOutputs();
     if (windowState.context) SDL_GL_DeleteContext(windowState.context);
     if (windowState.window) SDL_DestroyWindow(windowState.window);
     windowState.context = nullptr;
@@ -318,6 +340,12 @@ void windowSize(int* width, int* height) {
 }
 
 bool desktopSize(int* width, int* height) {
+    // A scaled output's mode is given in its logical size; the open
+    // full-screen window's drawable has the pixels.
+    if (windowState.window && windowState.kind == WindowKind::FullScreen) {
+        SDL_GL_GetDrawableSize(windowState.window, width, height);
+        if (*width > 0 && *height > 0) return true;
+    }
     SDL_DisplayMode mode;
     if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
     *width = mode.w;
@@ -340,5 +368,7 @@ void acquireContext() {
 }
 
 void swapWindow() {
-    if (windowState.window) SDL_GL_SwapWindow(windowState.window);
+    if (!windowState.window) return;
+    SDL_GL_SwapWindow(windowState.window);
+    repaintBlankOutputs(windowState.window, windowState.context);
 }

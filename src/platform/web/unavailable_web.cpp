@@ -5,7 +5,9 @@
 #include "platform/clip_file.h"
 #include "platform/end_signals.h"
 #include "platform/events.h"
+#include "platform/idle_monitor.h"
 #include "platform/process.h"
+#include "platform/show_process.h"
 #include "platform/sound_claim.h"
 #include "platform/window.h"
 
@@ -37,3 +39,21 @@ bool writeClipFrame(const std::uint32_t*, const char** error) { return refuseCli
 bool writeClipSound(const std::int16_t*, int, const char** error) { return refuseClip(error); }
 bool finishClipFile(const char** error) { return refuseClip(error); }
 void abandonClipFile() {}
+// A page has no session to watch for idleness nor processes to start: the
+// browser shows it while its tab is open.
+bool claimIdleWatch() { return true; }
+bool openIdleMonitor(std::uint32_t, std::string&, std::string& error, int& exitStatus) {
+    error = "a page does not watch for idleness";
+    exitStatus = 3;
+    return false;
+}
+IdleEvent waitIdleEvent(int) { return IdleEvent::Gone; }  // never opened
+bool idleInhibited() { return false; }                    // never opened
+void wakeIdleMonitor() {}                                 // nothing waits
+void closeIdleMonitor() {}                                // nothing is open
+bool startShowProcess(const std::vector<std::string>&, std::string& error) {
+    error = "a page starts no processes";
+    return false;
+}
+bool showProcessRunning(int&) { return false; }  // none is ever started
+void endShowProcess() {}                          // none is ever started

@@ -195,6 +195,26 @@ void writeVertices(IDirect3DVertexBuffer9* buffer, int vertexBytes, const void* 
 
 }  // namespace
 
+void releaseD3dDevice() {
+    D3dNearestRounding rounding;
+    endScene();
+    for (int i = 1; i <= textureCount; ++i) {
+        if (textures[i]) textures[i]->Release();
+        textures[i] = nullptr;
+    }
+    textureCount = 0;
+    if (d3d.white) d3d.white->Release();
+    d3d.white = nullptr;
+    releaseVertexBuffers();
+    if (d3d.device) d3d.device->Release();
+    d3d.device = nullptr;
+    if (d3d.direct3d) d3d.direct3d->Release();
+    d3d.direct3d = nullptr;
+    d3d.shadowSelected = false;
+    d3d.failed = false;
+    d3d.recovery = DeviceRecovery{};
+}
+
 int adapterModes(int adapter, AdapterMode* modes, int capacity) {
     if (!direct3d() || adapter < 0 || static_cast<UINT>(adapter) >= direct3d()->GetAdapterCount()) return -1;
     // The display formats the adapter may list modes in.

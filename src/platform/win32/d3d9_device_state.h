@@ -43,3 +43,10 @@ extern D3dDeviceState d3d;
 
 // Puts back every state a reset returned to its default.
 void applyFixedStates();
+
+// Lets go of everything made on the device, the device and Direct3D, as
+// the window closes and before it goes: a device that outlives it keeps
+// the driver's command thread and its context into the process's exit,
+// where under wine that thread's ending races the libraries' own teardown
+// (heap corruption, a failed assertion in the GL dispatcher).
+void releaseD3dDevice();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/win32/d3d9_device_state.h"
 #include "platform/win32/window_state.h"
 
 Win32WindowState win32Window;
@@ -143,6 +144,7 @@ bool windowIsOpen() { return win32Window.window != nullptr; }
 void closeWindow() {
     if (!win32Window.window) return;
     if (win32Window.kind == WindowKind::FullScreen) ShowCursor(TRUE);
+    releaseD3dDevice();
     DestroyWindow(win32Window.window);
     win32Window.window = nullptr;
     win32Window.parent = nullptr;

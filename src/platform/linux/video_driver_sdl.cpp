@@ -1,0 +1,59 @@
+// A Wayland session gets native Wayland windows: drawn at the output's own
+// scale, full screen on the output the compositor names, and with input
+// that SDL's X11 driver cannot see through XWayland. SDL prefers X11
+// whenever DISPLAY is set too, so the order is given here; X11 stays the
+// fallback for compositors that lack what SDL's Wayland driver needs.
+#include "platform/linux/video_driver_sdl.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && value[0];
+}
+
+}  // namespace
+
+int videoDriversFor(WindowKind kind, const char* drivers[maxVideoDrivers]) {
+    // The user's own choice is obeyed as it stands.
+    if (named("SDL_VIDEODRIVER")) {
+        drivers[0] = nullptr;
+        return 1;
+    }
+    switch (kind) {
+    case WindowKind::Foreign:
+        // A foreign window is an X11 window id.
+        drivers[0] = "x11";
+        return 1;
+    case WindowKind::FullScreen:
+    case WindowKind::Desktop:
+        if (named("WAYLAND_DISPLAY")) {
+            drivers[0] = "wayland";
+            drivers[1] = "x11";
+            return named("DISPLAY") ? 2 : 1;
+        }
+        break;
+    case WindowKind::Offscreen: break;
+    }
+    drivers[0] = nullptr;
+    return 1;
+}
+
+bool startVideo(const char* driver) {
+    if (driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (driver) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return started;
+}
+
+void stopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+bool videoIsWayland() {
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver && std::strcmp(driver, "wayland") == 0;
+}
