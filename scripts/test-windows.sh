@@ -37,6 +37,15 @@ export KELVANTO_SETUP="$root/build-windows/kelvanto-setup.exe"
 export KELVANTO_TEST_PROGRAMS="$root/build-windows/tests/windows"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$HOME/.asoundrc"
 
+# Debian's wine has no preloader to keep its fixed addresses free, and the
+# kernel places the brk heap anywhere in the gigabyte above the loader: now
+# and then (about one start in a thousand) the heap covers the page wine
+# needs for the shared user data, and the program never starts ("failed to
+# map the shared user data: c0000018"). Without address randomisation the
+# heap starts just above the loader, well clear of it.
+norandom=()
+if setarch "$(uname -m)" -R true 2> /dev/null; then norandom=(setarch "$(uname -m)" -R); fi
+
 source tests/cli/lib/xvfb.sh
 start_xvfb 1280x720x24
 cleanup() {
@@ -45,7 +54,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wineboot -i > /dev/null 2>&1
+"${norandom[@]}" wineboot -i > /dev/null 2>&1
 wineserver -w
 # The faces GDI is asked for resolve to these (metric-compatible with the
 # Windows fonts).
@@ -54,14 +63,14 @@ prefix_end=$(date +%s)
 
 failed=()
 echo "-- unit tests under wine"
-KELVANTO_REQUIRE_SOUND=1 ctest --test-dir build-windows -j "$jobs" -L unit --output-on-failure --timeout 300 ||
+KELVANTO_REQUIRE_SOUND=1 "${norandom[@]}" ctest --test-dir build-windows -j "$jobs" -L unit --output-on-failure --timeout 300 ||
   failed+=(unit-tests)
 unit_end=$(date +%s)
 
 for check in tests/windows/*.sh; do
   name=$(basename "$check" .sh)
   start=$(date +%s)
-  if bash "$check"; then
+  if "${norandom[@]}" bash "$check"; then
     echo "-- $name passed ($(($(date +%s) - start)) s)"
   else
     echo "-- $name FAILED ($(($(date +%s) - start)) s)"

@@ -13,6 +13,7 @@ export MESA_SHADER_CACHE_DIR="$root/build/.mesa-cache"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export XDG_CONFIG_HOME="$root/build/.test-home/config"
 export XDG_STATE_HOME="$root/build/.test-home/state"
+export XDG_CACHE_HOME="$root/build/.test-home/cache"
 # Every machine that runs the whole suite has Mesa's offscreen context: an
 # image test that cannot get one fails here instead of skipping.
 export KELVANTO_REQUIRE_GL=1

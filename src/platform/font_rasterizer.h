@@ -3,6 +3,7 @@
 // Families the platform lacks are replaced by metric-compatible ones
 // ("Lucida Console" by a bold monospace, "Times New Roman" by Liberation
 // Serif); a family with no acceptable face gives no coverage at all.
+#include <string>
 
 struct TextExtent {
     int width, height;  // the box the text occupies from (0, 0): advances by cell height
@@ -18,3 +19,9 @@ bool rasterizeText(const char* family, int cellHeight, const char* text, unsigne
 
 // The family actually used for `family`, or "" when there is none.
 const char* resolvedFontFamily(const char* family);
+
+// What the text of `family` is drawn from, in one line: the font file, its
+// size and time, and the rasteriser's version, so that a stored drawing can
+// tell whether it would still come out the same. Empty where the platform
+// cannot say.
+std::string fontSourceIdentity(const char* family);

@@ -9,6 +9,10 @@ std::string settingsDirectory();
 // $XDG_STATE_HOME/kelvanto (default ~/.local/state/kelvanto); empty as
 // above.
 std::string stateDirectory();
+// $XDG_CACHE_HOME/kelvanto (default ~/.cache/kelvanto): what the program
+// keeps only to start faster, and can always make again. Empty where there
+// is no such place (no home, the web, Windows).
+std::string cacheDirectory();
 // Where the user keeps pictures: $XDG_PICTURES_DIR, else its entry in
 // $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Pictures (the Pictures known
 // folder on Windows). Empty where there is none (no home, the web).

@@ -21,6 +21,11 @@ bool bareStartOpensSettings();
 // claim. The claim lasts as long as the process.
 bool claimSaverInstance();
 
+// Bytes that differ between any two builds of the program (the linker's
+// build id, else the program file's identity), for keys of what a build
+// stores; empty where there are none.
+std::string programBuildIdentity();
+
 // The window the settings window belongs to, as the host passed it (0: none).
 void setSettingsDialogOwner(std::uint64_t window);
 std::uint64_t settingsDialogOwner();

@@ -29,7 +29,7 @@ void stampMaterialLabels(std::uint32_t* image, int imageIndex) {
     std::uint32_t colour = imageIndex % 2 == 0 ? 0x000000u : 0x7F7F7Fu;
     for (int j = 0; j < labelLines && menuLabels[row][j][0] != 0; ++j)
         renderTextIntoPixels(image, menuLabels[row][j], 10, 6 + 42 * j, textureSize, 246, 32, 24, colour, 0xFFFFFF,
-                             "Times New Roman");
+                             labelFontFamily);
 }
 
 void finishMaterialImage(const std::uint32_t* image, int imageIndex, std::uint32_t* out) {
@@ -53,9 +53,21 @@ namespace {
 // Finished ahead by prepareMaterialPixels: uploaded as they are.
 std::uint32_t** finishedImages = nullptr;
 
+// Slots whose pixels are the same (programs several images share, with no
+// label to tell them apart) share one texture: four of the 23 are.
+TextureHandle uploadedAlready(std::uint32_t* const* images, int slot) {
+    for (int j = 0; j < slot; ++j)
+        if (images[j] != nullptr && std::memcmp(images[j], images[slot], sizeof(std::uint32_t) * texturePixelCount) == 0)
+            return materialTextures[j];
+    return 0;
+}
+
 void uploadFinished(std::uint32_t* const* images) {
-    for (int i = 0; i < textureImageCount && i < materialSlotCount; ++i)
-        if (images[i] != nullptr) materialTextures[i] = createTextureFromPixels(images[i], textureSize, textureSize, 0);
+    for (int i = 0; i < textureImageCount && i < materialSlotCount; ++i) {
+        if (images[i] == nullptr) continue;
+        TextureHandle same = uploadedAlready(images, i);
+        materialTextures[i] = same != 0 ? same : createTextureFromPixels(images[i], textureSize, textureSize, 0);
+    }
 }
 
 }  // namespace
@@ -69,6 +81,13 @@ void prepareMaterialPixels() {
         finishMaterialImage(images[i], i, finished.data());
         std::memcpy(images[i], finished.data(), sizeof(std::uint32_t) * texturePixelCount);
     }
+    finishedImages = images;
+}
+
+const std::uint32_t* const* preparedMaterialPixels() { return finishedImages; }
+
+void adoptPreparedMaterialPixels(std::uint32_t** images) {
+    releaseTextureImages(finishedImages, textureImageCount);
     finishedImages = images;
 }
 

@@ -7,6 +7,8 @@
 #include "render/device.h"
 
 constexpr int materialSlotCount = 256;
+// The face of the labels engraved into the menu materials.
+constexpr const char* labelFontFamily = "Times New Roman";
 
 extern TextureHandle materialTextures[materialSlotCount];
 // The generated images as the texture machine left them (before any
@@ -38,3 +40,9 @@ void buildMaterialTextures();
 // images generated and finished (labels, normal maps). Uses the font
 // rasteriser, so nothing else may draw text meanwhile.
 void prepareMaterialPixels();
+// The pixels prepareMaterialPixels finished (textureImageCount images),
+// until buildMaterialTextures uploads them; null before and after.
+const std::uint32_t* const* preparedMaterialPixels();
+// Takes finished pixels made elsewhere (read back from the cache) as the
+// prepared ones: images from allocateTextureImages(textureImageCount).
+void adoptPreparedMaterialPixels(std::uint32_t** images);

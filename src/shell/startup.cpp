@@ -16,6 +16,7 @@
 #include "render/device.h"
 #include "render/glyph_atlas.h"
 #include "render/material_textures.h"
+#include "render/texture_cache.h"
 #include "shell/bout.h"
 #include "shell/fpu.h"
 #include "shell/frame_clock.h"
@@ -89,17 +90,19 @@ namespace {
 constexpr std::size_t preparationStackBytes = 1 << 20;
 ThreadHandle preparation;
 
+// Rounding downward: the simulation's mode, in which startGame would have
+// made these pixels itself.
 void preparationMain(void*) {
+    if (loadCachedStartupPixels()) return;
+    startBuiltInTextures(simulationRoundingMode());
     prepareGlyphAtlasPixels();
     prepareMaterialPixels();
+    storeStartupPixels();
 }
 
 }  // namespace
 
 void prepareStartup() {
-    startBuiltInTextures(simulationRoundingMode());
-    // Rounding downward: the simulation's mode, in which startGame would
-    // have made these pixels itself.
     if (!startThread(preparationMain, nullptr, preparationStackBytes, true, &preparation)) preparation = {};
 }
 

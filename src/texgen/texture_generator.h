@@ -64,6 +64,9 @@ std::uint32_t** runTextureProgramsParallel(const TextureProgram* programs, int t
 void runTextureProgram(TextureGenerator& generator, TextureProgram program, std::uint32_t* out);
 
 int countTexturePrograms(const TextureProgram* programs);
+// New zeroed images of texturePixelCount words (null when memory runs out);
+// release with releaseTextureImages.
+std::uint32_t** allocateTextureImages(int count);
 void releaseTextureImages(std::uint32_t** images, int count);
 
 // The 23 built-in images, generated on all available cores under the

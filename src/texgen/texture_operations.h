@@ -45,8 +45,5 @@ void paletteRamp(TextureGenerator& g, int layer, int indexChannel, int redLow, i
                  int greenHigh, int blueLow, int blueHigh);
 void emboss(TextureGenerator& g, int layer);
 
-// New zeroed images of texturePixelCount words; release with releaseTextureImages.
-std::uint32_t** allocateTextureImages(int count);
-
 // Runs the routine of one 9-byte operation (an opcode without one does nothing).
 void runTextureOperation(TextureGenerator& g, const std::uint8_t* operation);

@@ -63,10 +63,17 @@ wait_drawn "$wid" "$saver" "XSCREENSAVER_WINDOW run"
 kill "$saver"; wait "$saver" 2> /dev/null || true
 kill "$host"
 
-# -root: the root window shows the saver.
-"$bin" -root &
+# -root: the root window shows the saver. With no session bus about, it
+# starts none (one would outlive it).
+env -u DBUS_SESSION_BUS_ADDRESS "$bin" -root &
 saver=$!
 wait_drawn root "$saver" "-root"
 kill "$saver"; wait "$saver" 2> /dev/null || true
+for p in $(pgrep -f "dbus-launch|dbus-daemon" || true); do
+  if { tr '\0' '\n' < "/proc/$p/environ"; } 2> /dev/null | grep -qxF "XDG_CONFIG_HOME=$XDG_CONFIG_HOME"; then
+    kill -9 "$p"
+    fail "the saver started a session bus ($p)"
+  fi
+done
 
 echo "host modes: all checks passed"

@@ -11,6 +11,7 @@ namespace {
 
 // Both decoders over the same blocks; the first differing sample, or -1.
 int firstDifference(const unsigned char* data, int blocks) {
+    if (blocks <= 0) return -1;  // no sizes below zero, which GCC 12 warns of at the LTO link
     std::vector<std::int16_t> reference(static_cast<size_t>(blocks) * gsmBlockSamples);
     std::vector<std::int16_t> software(reference.size(), 12345);
     EXPECT_TRUE(decodeGsmBlocks(data, blocks, reference.data()));

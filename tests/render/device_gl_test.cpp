@@ -5,7 +5,12 @@
 #include <GL/glcorearb.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cfenv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -14,6 +19,7 @@
 #include "render/device.h"
 #include "render/glyph_atlas.h"
 #include "render/material_textures.h"
+#include "render/texture_cache.h"
 #include "texgen/texture_generator.h"
 
 namespace {
@@ -264,4 +270,64 @@ TEST_F(DeviceOnContext, TexturesPreparedAheadAreTheSame) {
     std::fesetround(mode);
     ASSERT_EQ(prepared.size(), inOrder.size());
     for (std::size_t i = 0; i < prepared.size(); ++i) EXPECT_TRUE(prepared[i] == inOrder[i]) << "texture " << i;
+}
+
+// The pixels a start stores are the ones the next start uploads: the same
+// textures as those made in order. A file damaged anywhere, or cut short,
+// is not used at all.
+TEST_F(DeviceOnContext, TexturesFromTheCacheAreTheSame) {
+    std::string root = ::testing::TempDir() + "kv-texture-cache-" + std::to_string(getpid());
+    std::filesystem::remove_all(root);
+    const char* saved = std::getenv("XDG_CACHE_HOME");
+    std::string previous = saved ? saved : "";
+    setenv("XDG_CACHE_HOME", root.c_str(), 1);
+    int mode = std::fegetround();
+    std::fesetround(FE_DOWNWARD);
+    buildMaterialTextures();
+    buildGlyphAtlas();
+    std::vector<std::vector<std::uint32_t>> inOrder = startupTexturePixels();
+
+    bool stored = false;
+    std::thread ahead([&stored] {
+        std::fesetround(FE_DOWNWARD);
+        prepareGlyphAtlasPixels();
+        prepareMaterialPixels();
+        stored = storeStartupPixels();
+    });
+    ahead.join();
+    ASSERT_TRUE(stored);
+    buildMaterialTextures();  // takes the prepared pixels, as a start does
+    buildGlyphAtlas();
+    ASSERT_TRUE(loadCachedStartupPixels());
+    buildMaterialTextures();
+    buildGlyphAtlas();
+    std::vector<std::vector<std::uint32_t>> cached = startupTexturePixels();
+    ASSERT_EQ(cached.size(), inOrder.size());
+    for (std::size_t i = 0; i < cached.size(); ++i) EXPECT_TRUE(cached[i] == inOrder[i]) << "texture " << i;
+
+    std::string file = root + "/kelvanto/start-up-textures";
+    std::uintmax_t size = std::filesystem::file_size(file);
+    for (std::uintmax_t at : {std::uintmax_t{20}, size / 2, size - 1}) {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekg(static_cast<std::streamoff>(at));
+        char byte = static_cast<char>(f.get());
+        f.seekp(static_cast<std::streamoff>(at));
+        f.put(static_cast<char>(byte ^ 4));
+        f.close();
+        EXPECT_FALSE(loadCachedStartupPixels()) << "byte " << at << " damaged";
+        EXPECT_EQ(preparedMaterialPixels(), nullptr);
+        EXPECT_EQ(preparedGlyphAtlasPixels(), nullptr);
+        f.open(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(at));
+        f.put(byte);
+    }
+    EXPECT_TRUE(loadCachedStartupPixels());
+    buildMaterialTextures();
+    buildGlyphAtlas();
+    std::filesystem::resize_file(file, size - 4);
+    EXPECT_FALSE(loadCachedStartupPixels());
+    std::fesetround(mode);
+    if (saved) setenv("XDG_CACHE_HOME", previous.c_str(), 1);
+    else unsetenv("XDG_CACHE_HOME");
+    std::filesystem::remove_all(root);
 }

@@ -14,7 +14,8 @@ root=$(cd "$here/../.." && pwd)
 key='HKCU\Software\Drelix\Kelvanto'
 title="Configure Kelvanto Dreams Screensaver"
 
-# "w h bpp hz detail sound", "none", or "damaged TYPE SIZE".
+# "w h bpp hz detail sound", "none", or "damaged TYPE SIZE". A check reads
+# a stored value once and reports what it compared, not a second reading.
 record() {
   local line
   line=$(wine reg query "$key" /v configf 2> /dev/null | tr -d '\r' | awk '$1 == "configf"') || true
@@ -22,6 +23,11 @@ record() {
   read -r _ type hex <<< "$line"
   [ "$type" = REG_BINARY ] && [ ${#hex} -eq 48 ] || { echo "damaged $type ${#hex}"; return; }
   perl -e 'print join(" ", unpack("l<6", pack("H*", $ARGV[0])))' "$hex"
+}
+expect_record() {  # expect_record RECORD WHAT: the stored record is RECORD after WHAT
+  local got
+  got=$(record)
+  [ "$got" = "$1" ] || fail "$2 stored $got"
 }
 store() { wine reg add "$key" /v configf /t REG_BINARY /d "$(perl -e 'print unpack("H*", pack("l<6", @ARGV))' "$@")" /f > /dev/null; }
 
@@ -52,31 +58,31 @@ wine reg delete "$key" /f > /dev/null 2>&1 || true
 # First run: the defaults name a mode the adapter does not list, so the
 # default resolution is preselected and Enter saves zeros for it.
 open_window; keys Return; finish
-[ "$(record)" = "0 0 0 0 2 1" ] || fail "first-run save stored $(record)"
+expect_record "0 0 0 0 2 1" "first-run save"
 
 # Tab to the detail list, first row; Tab to the sound list, first row.
 open_window; keys Tab Home Tab Home Return; finish
-[ "$(record)" = "0 0 0 0 0 0" ] || fail "chosen rows stored $(record)"
+expect_record "0 0 0 0 0 0" "chosen rows"
 
 # Reopened, the stored rows are preselected: one row down from "No Shadow"
 # is "2  Lights", and the sound stays off.
 open_window; keys Tab Down Return; finish
-[ "$(record)" = "0 0 0 0 1 0" ] || fail "preselection lost the stored rows: $(record)"
+expect_record "0 0 0 0 1 0" "one row down from the preselected stored rows"
 
 # Esc cancels and the close box closes: neither stores anything.
 open_window; keys Tab End Escape; finish
-[ "$(record)" = "0 0 0 0 1 0" ] || fail "Esc stored $(record)"
+expect_record "0 0 0 0 1 0" "Esc"
 open_window; keys Tab End; python3 "$root/tests/cli/x11_close_window.py" "$wid"; finish
-[ "$(record)" = "0 0 0 0 1 0" ] || fail "the close box stored $(record)"
+expect_record "0 0 0 0 1 0" "the close box"
 
 # A mode the adapter no longer lists preselects the default row; a value of
 # the wrong type reads as no value at all.
 store 1280 720 32 9999 3 1
 open_window; keys Return; finish
-[ "$(record)" = "0 0 0 0 3 1" ] || fail "an unlisted mode stored $(record)"
+expect_record "0 0 0 0 3 1" "an unlisted mode"
 wine reg add "$key" /v configf /t REG_SZ /d "0 0 0 0 3 1" /f > /dev/null
 open_window; keys Return; finish
-[ "$(record)" = "0 0 0 0 2 1" ] || fail "a damaged record stored $(record)"
+expect_record "0 0 0 0 2 1" "a damaged record"
 
 # LOAD ARENA MOD... (five tabs on) opens the file chooser; a chosen mod is
 # read and saved with the rows. DEFAULT RING (six tabs on) clears it.
@@ -91,10 +97,12 @@ done
 [ -n "$chooser" ] || fail "LOAD ARENA MOD... opened no file chooser"
 sleep 0.5
 xdotool key ctrl+a; xdotool type --delay 5 "$mod"; sleep 0.3; xdotool key Return; finish
-[ "$(reg_string "$key" modfile)" = "$mod" ] || fail "the chosen mod stored '$(reg_string "$key" modfile)', expected '$mod'"
-[ "$(record)" = "0 0 0 0 0 1" ] || fail "choosing a mod stored the rows $(record)"
+stored=$(reg_string "$key" modfile)
+[ "$stored" = "$mod" ] || fail "the chosen mod stored $(printf %q "$stored"), expected $(printf %q "$mod")"
+expect_record "0 0 0 0 0 1" "choosing a mod"
 open_window; keys Tab Tab Tab Tab Tab Tab space; finish
-[ -z "$(reg_string "$key" modfile)" ] || fail "DEFAULT RING left '$(reg_string "$key" modfile)'"
+stored=$(reg_string "$key" modfile)
+[ -z "$stored" ] || fail "DEFAULT RING left $(printf %q "$stored")"
 
 # A mod whose script fails is built first and refused: a box says where the
 # error lies, the window stays, and nothing is stored.
@@ -122,7 +130,8 @@ xdotool key Return; sleep 0.5
 kill -0 "$pid" 2> /dev/null || fail "the window ended when the box was answered"
 xdotool windowfocus --sync "$wid" 2> /dev/null || true
 keys Escape; finish
-[ -z "$(reg_string "$key" modfile)" ] || fail "a broken mod was stored: '$(reg_string "$key" modfile)'"
+stored=$(reg_string "$key" modfile)
+[ -z "$stored" ] || fail "a broken mod was stored: $(printf %q "$stored")"
 
 # Started by a host as "/c:HWND", the window is owned by the host's window
 # and keeps it disabled while it is open, as a settings dialog does.
@@ -134,7 +143,7 @@ if [ ! -f "$host" ]; then
   x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -static "$here/settings_owner_host.cpp" -o "$host"
 fi
 wine "$host" "$(winepath -w "$KELVANTO_SCR")" || fail "the settings window under a host's window"
-[ "$(record)" = "$before" ] || fail "closing the owned settings window stored $(record)"
+expect_record "$before" "closing the owned settings window"
 
 # The next /s run uses the stored record: its window takes the stored mode's
 # size (the desktop's for the default resolution), and with the sound off
@@ -177,8 +186,9 @@ print(sum(1 for b in data[::7] if b))" "$home/sound.raw")
 # list does not offer is the default resolution, the desktop's size.
 wine reg delete "$key" /v configf /f > /dev/null 2>&1 || true
 open_window; keys Down Return; finish
-read -r mode_w mode_h mode_bpp mode_hz _ <<< "$(record)"
-[ "${mode_w:-0}" -gt 0 ] || fail "the first listed mode stored $(record)"
+listed=$(record)
+read -r mode_w mode_h mode_bpp mode_hz _ <<< "$listed"
+[ "${mode_w:-0}" -gt 0 ] || fail "the first listed mode stored $listed"
 store "$mode_w" "$mode_h" "$mode_bpp" "$mode_hz" 0 0
 run_saver quiet "${mode_w}x$mode_h"
 [ "$played" -eq 0 ] || fail "/s with the sound off still played ($played non-zero bytes)"

@@ -16,6 +16,16 @@ GlDeviceState glDevice;
 
 namespace {
 
+[[maybe_unused]] bool hasExtension(const char* wanted) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (name && std::strcmp(name, wanted) == 0) return true;
+    }
+    return false;
+}
+
 bool hasClipControl() {
 #ifdef KELVANTO_GLES
     return false;  // ES has no clip control: the matrix remaps depth
@@ -23,14 +33,19 @@ bool hasClipControl() {
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major > 4 || (major == 4 && minor >= 5)) return true;
-    GLint count = 0;
-    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-    for (GLint i = 0; i < count; ++i) {
-        const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
-        if (name && std::strcmp(name, "GL_ARB_clip_control") == 0) return true;
-    }
-    return false;
+    return major > 4 || (major == 4 && minor >= 5) || hasExtension("GL_ARB_clip_control");
+#endif
+}
+
+// Storage of every level at once (OpenGL 4.2, ES 3.0).
+bool hasTextureStorage() {
+#ifdef KELVANTO_GLES
+    return true;
+#else
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    return major > 4 || (major == 4 && minor >= 2) || hasExtension("GL_ARB_texture_storage");
 #endif
 }
 
@@ -107,17 +122,32 @@ void writeBuffer(GLuint buffer, const void* data, int bytes) {
     return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
 }
 
-// One level of the bound texture from words in the device's byte order.
-void uploadLevel(int level, const std::uint32_t* words, int width, int height) {
+// One level of the bound texture from words in the device's byte order:
+// into the storage made for the whole chain, or as a level of its own.
+void uploadLevel(int level, const std::uint32_t* words, int width, int height, bool stored) {
 #ifdef KELVANTO_GLES
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, words);
+    if (stored) glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, words);
+    else glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, words);
 #else
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, words);
+    if (stored)
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, words);
+    else
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, words);
 #endif
 }
 
+int chainLength(int width, int height) {
+    int levels = 1;
+    while (width > 1 || height > 1) {
+        width = width > 1 ? width / 2 : 1;
+        height = height > 1 ? height / 2 : 1;
+        ++levels;
+    }
+    return levels;
+}
+
 // Levels 1 and on, halved on the processor from level 0 (see mip_levels.h).
-void uploadMipChain(const std::uint32_t* level0, int width, int height) {
+void uploadMipChain(const std::uint32_t* level0, int width, int height, bool stored) {
     std::vector<std::uint32_t> a(static_cast<size_t>(width > 1 ? width / 2 : 1) * (height > 1 ? height / 2 : 1));
     std::vector<std::uint32_t> b(a.size());
     const std::uint32_t* from = level0;
@@ -126,7 +156,7 @@ void uploadMipChain(const std::uint32_t* level0, int width, int height) {
         halveMipLevel(from, width, height, to);
         width = width > 1 ? width / 2 : 1;
         height = height > 1 ? height / 2 : 1;
-        uploadLevel(level, to, width, height);
+        uploadLevel(level, to, width, height, stored);
         from = to;
         to = to == a.data() ? b.data() : a.data();
     }
@@ -164,6 +194,7 @@ bool openBackBuffer(int width, int height) {
     }
     glDevice.clipControl = hasClipControl();
     glDevice.softwareRasteriser = isSoftwareRasteriser();
+    glDevice.textureStorage = hasTextureStorage();
 #ifndef KELVANTO_GLES
     if (glDevice.clipControl) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
 #endif
@@ -279,9 +310,15 @@ TextureHandle createTextureFromPixels(const std::uint32_t* pixels, int width, in
 #else
     const std::uint32_t* level0 = pixels;
 #endif
-    uploadLevel(0, level0, width, height);
     bool chain = levels == 0;
-    if (chain && mipChainHalves(width, height)) uploadMipChain(level0, width, height);
+    bool halves = chain && mipChainHalves(width, height);
+    // Storage for the whole chain up front: given level by level, the
+    // driver first makes room for level 0 alone and then moves it into
+    // the chain's when level 1 arrives.
+    bool stored = halves && glDevice.textureStorage;
+    if (stored) glTexStorage2D(GL_TEXTURE_2D, chainLength(width, height), GL_RGBA8, width, height);
+    uploadLevel(0, level0, width, height, stored);
+    if (halves) uploadMipChain(level0, width, height, stored);
     else if (chain) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, chain ? 1000 : 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, chain ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);

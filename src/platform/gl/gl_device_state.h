@@ -39,6 +39,7 @@ struct GlDeviceState {
     bool shadowFormatInUse = false;
     bool clipControl = false;       // depth 0..1 natively; else the matrix remaps it
     bool softwareRasteriser = false;  // the context draws on the processor (fillIsCostly)
+    bool textureStorage = false;      // glTexStorage2D
     // clip = worldToClip * vec4(position, 1) in a shader, uploaded with
     // glUniformMatrix4fv(location, 1, GL_FALSE, worldToClip).
     float worldToClip[16] = {};

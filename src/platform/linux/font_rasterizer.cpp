@@ -5,7 +5,10 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 #include <string>
@@ -62,22 +65,30 @@ bool findFontFile(const char* family, std::string& file, int& index) {
     return ok;
 }
 
+// The first candidate for `family` fontconfig has: its file, the index of
+// the face in it and the candidate's name.
+bool resolveFace(const std::string& family, std::string& file, int& index, std::string& resolved) {
+    const char* single[3] = {family.c_str(), nullptr, nullptr};
+    const char* const* candidates = single;
+    for (const Substitute& s : substitutes)
+        if (strcasecmp(s.family, family.c_str()) == 0) candidates = s.candidates;
+    for (int i = 0; i < 3 && candidates[i] != nullptr; ++i) {
+        if (!findFontFile(candidates[i], file, index)) continue;
+        resolved = candidates[i];
+        return true;
+    }
+    return false;
+}
+
 void openFace(LoadedFace& f) {
     f.looked = true;
     if (library == nullptr && FT_Init_FreeType(&library) != 0) return;
-    const char* single[3] = {f.family.c_str(), nullptr, nullptr};
-    const char* const* candidates = single;
-    for (const Substitute& s : substitutes)
-        if (strcasecmp(s.family, f.family.c_str()) == 0) candidates = s.candidates;
-    for (int i = 0; i < 3 && candidates[i] != nullptr; ++i) {
-        std::string file;
-        int index = 0;
-        if (!findFontFile(candidates[i], file, index)) continue;
-        if (FT_New_Face(library, file.c_str(), index, &f.face) == 0) {
-            f.resolved = candidates[i];
-            return;
-        }
+    std::string file;
+    int index = 0;
+    if (!resolveFace(f.family, file, index, f.resolved)) return;
+    if (FT_New_Face(library, file.c_str(), index, &f.face) != 0) {
         f.face = nullptr;
+        f.resolved.clear();
     }
 }
 
@@ -125,6 +136,21 @@ void blitGlyph(const FT_Bitmap& bitmap, int left, int top, unsigned char* covera
 }
 
 }  // namespace
+
+std::string fontSourceIdentity(const char* family) {
+    std::string file, resolved;
+    int index = 0;
+    if (!resolveFace(family, file, index, resolved)) return "none";
+    struct stat info{};
+    if (stat(file.c_str(), &info) != 0) return "unreadable " + file;
+    FT_Int major = FREETYPE_MAJOR, minor = FREETYPE_MINOR, patch = FREETYPE_PATCH;
+    if (library != nullptr || FT_Init_FreeType(&library) == 0) FT_Library_Version(library, &major, &minor, &patch);
+    char facts[160];
+    std::snprintf(facts, sizeof facts, "#%d %lld bytes %lld.%09ld s, FreeType %d.%d.%d", index,
+                  static_cast<long long>(info.st_size), static_cast<long long>(info.st_mtim.tv_sec),
+                  static_cast<long>(info.st_mtim.tv_nsec), major, minor, patch);
+    return file + facts;
+}
 
 const char* resolvedFontFamily(const char* family) {
     LoadedFace* f = faceFor(family);

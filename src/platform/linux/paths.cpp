@@ -53,6 +53,8 @@ std::string settingsDirectory() { return below(baseDirectory("XDG_CONFIG_HOME", 
 
 std::string stateDirectory() { return below(baseDirectory("XDG_STATE_HOME", ".local/state"), "/kelvanto"); }
 
+std::string cacheDirectory() { return below(baseDirectory("XDG_CACHE_HOME", ".cache"), "/kelvanto"); }
+
 std::string picturesDirectory() {
     const char* value = std::getenv("XDG_PICTURES_DIR");
     if (value && value[0] == '/') return value;

@@ -136,3 +136,6 @@ bool rasterizeText(const char* family, int cellHeight, const char* text, unsigne
     if (extent != nullptr) *extent = TextExtent{pen, cellHeight};
     return true;
 }
+
+// The browser does not say which file it draws a family from.
+std::string fontSourceIdentity(const char*) { return {}; }

@@ -8,3 +8,4 @@ bool makeDirectories(const std::string&) { return true; }
 // The page offers its own file picker.
 std::string exampleModsDirectory() { return {}; }
 std::string picturesDirectory() { return {}; }  // a page writes no files of its own
+std::string cacheDirectory() { return {}; }     // nor keeps any

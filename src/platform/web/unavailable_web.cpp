@@ -1,6 +1,7 @@
 // What a page cannot do. Each function does the one harmless thing in its
 // place, and its line says why.
 #include <cstdint>
+#include <string>
 
 #include "platform/clip_file.h"
 #include "platform/end_signals.h"
@@ -22,6 +23,7 @@ bool soundClaimGranted() { return false; }
 bool soundDeviceAllowed() { return true; }
 void setSettingsDialogOwner(std::uint64_t) {}    // the settings panel is part of the page
 std::uint64_t settingsDialogOwner() { return 0; }
+std::string programBuildIdentity() { return {}; }  // a page keeps no cache of its own
 int displayRefreshRate() { return 0; }  // the browser paces the frames itself
 bool foreignWindowExists(std::uint64_t) { return false; }  // the canvas is the only window
 

@@ -127,3 +127,6 @@ bool rasterizeText(const char* family, int cellHeight, const char* text, unsigne
     if (extent != nullptr) *extent = TextExtent{static_cast<int>(size.cx), cellHeight};
     return true;
 }
+
+// GDI does not say which file it draws a face from.
+std::string fontSourceIdentity(const char*) { return {}; }

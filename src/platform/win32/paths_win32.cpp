@@ -53,6 +53,10 @@ std::string settingsDirectory() {
 
 std::string stateDirectory() { return settingsDirectory(); }
 
+// GDI does not say which font file it draws a face from, so nothing could
+// tell a cached label drawn with another font: every start makes its own.
+std::string cacheDirectory() { return {}; }
+
 bool makeDirectories(const std::string& path) { return makeWideDirectories(wideFromUtf8(path)); }
 
 std::string picturesDirectory() {

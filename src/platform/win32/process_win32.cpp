@@ -57,3 +57,6 @@ void setSettingsDialogOwner(std::uint64_t window) { dialogOwner = window; }
 std::uint64_t settingsDialogOwner() {
     return IsWindow(reinterpret_cast<HWND>(static_cast<uintptr_t>(dialogOwner))) ? dialogOwner : 0;
 }
+
+// Nothing is cached on Windows (cache_file_win32.cpp), so nothing is keyed.
+std::string programBuildIdentity() { return {}; }
