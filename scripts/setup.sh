@@ -66,6 +66,14 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
+  # A Debian installed with a root password has no sudo: say what to run
+  # instead of failing on a command that is not there.
+  if [ ${#sudo_cmd[@]} -gt 0 ] && ! command -v sudo > /dev/null; then
+    again=$(printf '%q ' bash "$(cd "$(dirname "$0")" && pwd)/setup.sh" "$@")
+    echo "setup.sh: ${#missing[@]} of the Debian packages needed are not installed; installing them needs root, and sudo is not installed." >&2
+    echo "Install them as root first:  su -c '${again% }'" >&2
+    exit 1
+  fi
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -q
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends $(printf '%s\n' "${missing[@]}" | sort -u)
