@@ -5,7 +5,7 @@
 # of its own.
 # - `kelvanto /s` is native: the show on the first output and black over a
 #   window on the second for 5 s with the pointer resting; a pointer move
-#   ends it within 0.5 s;
+#   ends it within 0.5 s; it writes nothing but its own lines;
 # - `kelvanto --idle-watch` binds ext-idle-notify-v1, which KWin offers
 #   beside org_kde_kwin_idle; while a player's idle inhibitor is held no
 #   show starts, once it is gone the show starts after the timeout, and a
@@ -105,6 +105,9 @@ awk -v m="$(mean_of "$out/second.png")" 'BEGIN { exit !(m < 0.01) }' ||
   fail "the second output is not black (mean $(mean_of "$out/second.png"))"
 xdotool mousemove 350 200
 ends_within "$saver" 500 || fail "the saver still runs 0.5 s after the pointer moved"
+# Only its own lines: no library's complaint on a plain start.
+noise=$(grep -v '^kelvanto: ' "$out/saver.log" || true)
+[ -z "$noise" ] || fail "the saver says: $noise"
 kill "$desktop"
 echo "kwin: the saver covers both outputs natively and ends on a move"
 
