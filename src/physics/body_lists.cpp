@@ -1,5 +1,14 @@
 #include "physics/body.h"
 
+namespace {
+
+uint32_t lastShapeSerial;
+
+}  // namespace
+
+// Wrapping around would take four billion rebuilt lists.
+void newShape(Body& body) { body.shapeSerial = ++lastShapeSerial; }
+
 void releaseBodyLists(Body& body) {
     delete[] body.vertices;
     delete[] body.corners;
@@ -10,6 +19,7 @@ void releaseBodyLists(Body& body) {
     body.faces = body.facesEnd = nullptr;
     body.edges = body.edgesEnd = nullptr;
     body.vertexRoom = body.cornerRoom = body.faceRoom = 0;
+    newShape(body);
 }
 
 // Left uninitialised on purpose: the lists are large and only their fronts
@@ -22,4 +32,5 @@ void reserveBodyLists(Body& body, int vertexRoom, int cornerRoom, int faceRoom) 
     body.vertexRoom = vertexRoom;
     body.cornerRoom = cornerRoom;
     body.faceRoom = faceRoom;
+    newShape(body);
 }

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The saver and the idle watcher under KDE Plasma's compositor, KWin 5.27,
+# nested on Xvfb with two outputs (input comes from xdotool on that Xvfb,
+# and the outputs' windows there are the screenshots), in a D-Bus session
+# of its own.
+# - `kelvanto /s` is native: the show on the first output and black over a
+#   window on the second for 5 s with the pointer resting; a pointer move
+#   ends it within 0.5 s; it writes nothing but its own lines;
+# - `kelvanto --idle-watch` binds ext-idle-notify-v1, which KWin offers
+#   beside org_kde_kwin_idle; while a player's idle inhibitor is held no
+#   show starts, once it is gone the show starts after the timeout, and a
+#   key ends it; SIGTERM ends the watcher.
+# The KWin set-up tried and kept: `kwin_wayland --x11-display` as the
+# unprivileged user with its own XDG_RUNTIME_DIR and session bus,
+# `KWIN_COMPOSE=Q` (QPainter, drawing straight into the output windows
+# rather than through llvmpipe's OpenGL) and `QT_QPA_PLATFORM=offscreen`.
+# Debian sets a file capability on /usr/bin/kwin_wayland (CAP_SYS_RESOURCE,
+# for its real-time scheduling); where the bounding set lacks it, as in
+# containers, the exec fails with EPERM, so a copy without it is run.
+#   kwin.sh BINARY
+set -euo pipefail
+bin=$(readlink -f "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in kwin_wayland dbus-run-session xdotool import convert; do
+  command -v "$tool" > /dev/null || fail "$tool is missing (scripts/setup.sh wayland)"
+done
+source "$here/lib/session.sh"
+session_begin
+trap stop_session EXIT
+out=$session_dir/out
+cp "$(command -v kwin_wayland)" "$session_dir/kwin_wayland"
+cp "$here/lib/idle_inhibitor.py" "$session_dir/idle_inhibitor.py"
+chmod 755 "$session_dir/kwin_wayland"
+chmod 644 "$session_dir/idle_inhibitor.py"
+
+start_xvfb 1280x360x24
+start_session_bus
+as_user_bg kwin env DISPLAY="$DISPLAY" KWIN_COMPOSE=Q QT_QPA_PLATFORM=offscreen "$session_dir/kwin_wayland" \
+  --x11-display "$DISPLAY" --width 640 --height 360 --output-count 2 --socket wayland-kde
+for _ in $(seq 100); do [ -S "$session_dir/runtime/wayland-kde" ] && break; sleep 0.1; done
+[ -S "$session_dir/runtime/wayland-kde" ] || fail "KWin did not start: $(tail -n 5 "$out/kwin.log")"
+session_env+=(WAYLAND_DISPLAY=wayland-kde)
+# Without a window manager on the Xvfb both outputs' windows lie at its
+# top-left: put them side by side, and give the first the X focus, as a
+# nested desktop's window would have, so keys reach KWin.
+windows=()
+for _ in $(seq 50); do
+  mapfile -t windows < <(xwininfo -root -children | awk '/^ +0x.*KDE Wayland Compositor/ { print $1 }' | sort)
+  [ "${#windows[@]}" -eq 2 ] && break
+  sleep 0.1
+done
+[ "${#windows[@]}" -eq 2 ] || fail "KWin has ${#windows[@]} output windows, not 2"
+xdotool windowmove "${windows[0]}" 0 0 windowmove "${windows[1]}" 640 0 windowfocus "${windows[0]}"
+
+running() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2> /dev/null; }
+# ends_within PID MS: the process ends within MS milliseconds from now.
+ends_within() {
+  local start elapsed
+  start=$(date +%s%N)
+  while running "$1"; do
+    elapsed=$((($(date +%s%N) - start) / 1000000))
+    [ "$elapsed" -lt "$2" ] || { echo "still running after $2 ms" >&2; return 1; }
+    sleep 0.02
+  done
+  echo "ended after $((($(date +%s%N) - start) / 1000000)) ms" >&2
+}
+shows_bout() {
+  python3 "$here/../cli/lib/scene_parts.py" "$1" | awk '{ exit !($2 > 0.10 && $4 > 0.003 && $6 > 0.003) }'
+}
+mean_of() { convert "$1" -format '%[fx:mean]' info:; }
+# grab OUTPUT NAME: the output (1 or 2) as KWin draws it into its window.
+grab() { import -window root -crop "640x360+$((($1 - 1) * 640))+0" +repage "$out/$2"; }
+# grab_bout OUTPUT NAME: a screenshot of the output that shows the bout;
+# the camera may turn away from a figure for a moment, so it tries for 10 s.
+grab_bout() {
+  for _ in $(seq 20); do
+    grab "$1" "$2"
+    shows_bout "$out/$2" && return 0
+    sleep 0.5
+  done
+  fail "no bout on output $1: $(python3 "$here/../cli/lib/scene_parts.py" "$out/$2")"
+}
+show_of() { pgrep -P "$1" || true; }
+
+# --- the saver, native, over a desktop window on the second output
+xdotool mousemove 960 180
+as_user_bg desktop "$bin" --window 320x180
+desktop=$!
+for _ in $(seq 50); do
+  grab 2 desktop.png
+  awk -v m="$(mean_of "$out/desktop.png")" 'BEGIN { exit !(m > 0.02) }' && break
+  sleep 0.2
+done
+awk -v m="$(mean_of "$out/desktop.png")" 'BEGIN { exit !(m > 0.02) }' ||
+  fail "the desktop window is not on the second output: $(cat "$out/desktop.log")"
+xdotool mousemove 320 180
+as_user_bg saver "$bin" /s
+saver=$!
+sleep 5
+running "$saver" || fail "the saver ended with the pointer resting: $(cat "$out/saver.log")"
+grab_bout 1 first.png
+grab 2 second.png
+awk -v m="$(mean_of "$out/second.png")" 'BEGIN { exit !(m < 0.01) }' ||
+  fail "the second output is not black (mean $(mean_of "$out/second.png"))"
+xdotool mousemove 350 200
+ends_within "$saver" 500 || fail "the saver still runs 0.5 s after the pointer moved"
+# Only its own lines: no library's complaint on a plain start.
+noise=$(grep -v '^kelvanto: ' "$out/saver.log" || true)
+[ -z "$noise" ] || fail "the saver says: $noise"
+kill "$desktop"
+echo "kwin: the saver covers both outputs natively and ends on a move"
+
+# --- the idle watcher, held off by a player's idle inhibitor
+as_user_bg player env -u DBUS_SESSION_BUS_ADDRESS SDL_VIDEODRIVER=wayland \
+  /usr/bin/python3 "$session_dir/idle_inhibitor.py"
+player=$!
+for _ in $(seq 50); do grep -q held "$out/player.log" && break; sleep 0.1; done
+grep -q held "$out/player.log" || fail "the player holds no inhibitor: $(cat "$out/player.log")"
+as_user_bg watch "$bin" --idle-watch 0.05
+watcher=$!
+for _ in $(seq 50); do [ -s "$out/watch.log" ] && break; sleep 0.1; done
+grep -q "idle notification (ext-idle-notify-v1)" "$out/watch.log" || fail "the watcher says: $(cat "$out/watch.log")"
+sleep 7
+[ -z "$(show_of "$watcher")" ] || fail "a show started while a player held idling off"
+kill "$player"
+ends_within "$player" 2000 || fail "the player still runs 2 s after SIGTERM"
+released=$(date +%s%N)
+show=""
+for _ in $(seq 100); do show=$(show_of "$watcher"); [ -n "$show" ] && break; sleep 0.1; done
+[ -n "$show" ] || fail "no show 10 s after the player went: $(cat "$out/watch.log")"
+after=$((($(date +%s%N) - released) / 1000000))
+[ "$after" -ge 2500 ] || fail "the show started ${after} ms after the player went, before the timeout ran again"
+grep -q -- "/s" "/proc/$show/cmdline" || fail "the watcher started: $(tr '\0' ' ' < "/proc/$show/cmdline")"
+grab_bout 1 watched.png
+xdotool key space
+ends_within "$show" 500 || fail "the watcher's show still runs 0.5 s after a key"
+running "$watcher" || fail "the watcher ended with its show"
+kill "$watcher"
+ends_within "$watcher" 2000 || fail "the watcher still runs 2 s after SIGTERM"
+status=0
+wait "$watcher" || status=$?
+[ "$status" -eq 143 ] || fail "the watcher exited with $status on SIGTERM"
+echo "kwin: the idle watcher binds ext-idle-notify-v1, waits while a player inhibits idling (show ${after} ms after it went), ends on a key"
+echo "kwin: all checks passed"
