@@ -4,7 +4,9 @@
 #   setup.sh [linux] [windows] [web] [host] [wayland] [bench] [all]
 #     linux    the Linux build (FFmpeg's libraries for --record), its unit,
 #              command-line and image tests (ffmpeg and ffprobe check the
-#              clips), the sanitizer and fuzz builds
+#              clips), the sanitizer and fuzz builds, and the title bar of
+#              the saver's window where the compositor leaves it to the
+#              program (GNOME on Wayland)
 #     windows  the mingw-w64 cross build, wine to run it, NSIS for the installer
 #     web      Emscripten and Chromium for the browser build and its tests
 #     host     xscreensaver, a PulseAudio server and the Debian packaging tools
@@ -25,6 +27,7 @@ linux=(
   clang libclang-rt-14-dev
   libopenmpt-dev openmpt123 libxmp-dev
   libglib2.0-dev libwayland-dev wayland-protocols plasma-wayland-protocols libxss-dev
+  libdecor-0-plugin-1-cairo
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   python3
 )
