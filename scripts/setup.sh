@@ -9,7 +9,9 @@
 #              program (GNOME on Wayland)
 #     windows  the mingw-w64 cross build, wine to run it, NSIS for the installer
 #     web      Emscripten and Chromium for the browser build and its tests
-#     host     xscreensaver, a PulseAudio server and the Debian packaging tools
+#     host     xscreensaver, a PulseAudio server, the Debian packaging tools
+#              and git (a checkout's package is dated by its last commit, and
+#              two clones of it are tried side by side)
 #     wayland  the desktops the saver and its idle watcher are tried under:
 #              sway, swayidle and grim, GNOME's mutter, KDE's KWin, xscreensaver, and
 #              what the test session needs (a session bus, python3-gi)
@@ -33,7 +35,7 @@ linux=(
 )
 windows=(g++-mingw-w64-x86-64-posix googletest cmake ninja-build wine64 wine nsis fonts-liberation libstb-dev xvfb xauth xdotool imagemagick)
 web=(emscripten node-acorn nodejs chromium fonts-liberation fonts-dejavu-core imagemagick python3)
-host=(xscreensaver xscreensaver-gl mate-screensaver dbus-x11 lintian dpkg-dev debhelper fakeroot file man-db appstream desktop-file-utils binutils xvfb xauth xdotool imagemagick
+host=(xscreensaver xscreensaver-gl mate-screensaver dbus-x11 lintian dpkg-dev debhelper fakeroot file man-db appstream desktop-file-utils binutils xvfb xauth xdotool imagemagick git
   pulseaudio pulseaudio-utils)
 wayland=(sway swayidle grim xwayland mutter kwin-wayland dbus dbus-bin python3-gi libdecor-0-plugin-1-cairo
   xscreensaver xscreensaver-gl systemd xvfb xauth xdotool x11-utils imagemagick procps)
