@@ -58,7 +58,7 @@ for group in "${groups[@]}"; do
   esac
 done
 
-# The web tests install puppeteer-core with npm. Some Node builds bring
+# The web tests' packages come from npm (below). Some Node builds bring
 # their own npm, which Debian's npm package would conflict with.
 if [ "$web_wanted" -eq 1 ] && ! command -v npm > /dev/null; then packages+=(npm); fi
 
@@ -82,4 +82,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -q
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends $(printf '%s\n' "${missing[@]}" | sort -u)
+fi
+
+# The web tests drive Chromium through puppeteer-core from npm: fetched
+# here with everything else, so the tests themselves need no network. The
+# copy of the lock file in node_modules says the packages are still the
+# ones it names.
+if [ "$web_wanted" -eq 1 ]; then
+  web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+  if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.kelvanto-lock.json"; then
+    (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error > /dev/null)
+    cp "$web_tests/package-lock.json" "$web_tests/node_modules/.kelvanto-lock.json"
+  fi
 fi
