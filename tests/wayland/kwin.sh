@@ -5,7 +5,9 @@
 # of its own.
 # - `kelvanto /s` is native: the show on the first output and black over a
 #   window on the second for 5 s with the pointer resting; a pointer move
-#   ends it within 0.5 s; it writes nothing but its own lines;
+#   ends it within 0.5 s, as does a key with the pointer on the second
+#   output; it writes nothing but its own lines;
+# - `kelvanto -c` is a native window that Escape closes;
 # - `kelvanto --idle-watch` binds ext-idle-notify-v1, which KWin offers
 #   beside org_kde_kwin_idle; while a player's idle inhibitor is held no
 #   show starts, once it is gone the show starts after the timeout, and a
@@ -82,6 +84,15 @@ grab_bout() {
   fail "no bout on output $1: $(python3 "$here/../cli/lib/scene_parts.py" "$out/$2")"
 }
 show_of() { pgrep -P "$1" || true; }
+# wait_black OUTPUT: the output shows the empty desktop (black) within 2 s.
+wait_black() {
+  for _ in $(seq 20); do
+    grab "$1" black.png
+    awk -v m="$(mean_of "$out/black.png")" 'BEGIN { exit !(m < 0.01) }' && return 0
+    sleep 0.1
+  done
+  fail "output $1 still shows something 2 s after the saver ended"
+}
 
 # --- the saver, native, over a desktop window on the second output
 xdotool mousemove 960 180
@@ -108,8 +119,34 @@ ends_within "$saver" 500 || fail "the saver still runs 0.5 s after the pointer m
 # Only its own lines: no library's complaint on a plain start.
 noise=$(grep -v '^kelvanto: ' "$out/saver.log" || true)
 [ -z "$noise" ] || fail "the saver says: $noise"
+# The pointer resting on the second output; a key ends it.
+xdotool mousemove 960 180
+as_user_bg saver "$bin" /s
+saver=$!
+sleep 3
+running "$saver" || fail "the saver ended with the pointer resting on the second output: $(cat "$out/saver.log")"
+xdotool key space
+ends_within "$saver" 500 || fail "the saver still runs 0.5 s after a key"
 kill "$desktop"
-echo "kwin: the saver covers both outputs natively and ends on a move"
+wait_black 1
+echo "kwin: the saver covers both outputs natively and ends on a move or a key"
+
+# --- the settings window, native, closed by Escape
+xdotool mousemove 320 180
+as_user_bg settings "$bin" -c
+settings=$!
+for _ in $(seq 50); do
+  grab 1 settings.png
+  awk -v m="$(mean_of "$out/settings.png")" 'BEGIN { exit !(m > 0.02) }' && break
+  sleep 0.2
+done
+awk -v m="$(mean_of "$out/settings.png")" 'BEGIN { exit !(m > 0.02) }' ||
+  fail "the settings window shows nothing: $(cat "$out/settings.log")"
+sleep 0.5
+running "$settings" || fail "the settings window ended by itself: $(cat "$out/settings.log")"
+xdotool key Escape
+ends_within "$settings" 2000 || fail "the settings window still runs 2 s after Escape"
+echo "kwin: the settings window is native and ends on Escape"
 
 # --- the idle watcher, held off by a player's idle inhibitor
 as_user_bg player env -u DBUS_SESSION_BUS_ADDRESS SDL_VIDEODRIVER=wayland \
