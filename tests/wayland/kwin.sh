@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The saver and the idle watcher under KDE Plasma's compositor, KWin 5.27,
-# nested on Xvfb with two outputs (input comes from xdotool on that Xvfb,
+# nested on Xvfb with two outputs, and one at scale 2 (input comes from xdotool on that Xvfb,
 # and the outputs' windows there are the screenshots), in a D-Bus session
 # of its own.
 # - `kelvanto /s` is native: the show on the first output and black over a
@@ -11,7 +11,8 @@
 # - `kelvanto --idle-watch` binds ext-idle-notify-v1, which KWin offers
 #   beside org_kde_kwin_idle; while a player's idle inhibitor is held no
 #   show starts, once it is gone the show starts after the timeout, and a
-#   key ends it; SIGTERM ends the watcher.
+#   key ends it; SIGTERM ends the watcher;
+# - on an output of scale 2 the saver draws at the output's pixels.
 # The KWin set-up tried and kept: `kwin_wayland --x11-display` as the
 # unprivileged user with its own XDG_RUNTIME_DIR and session bus,
 # `KWIN_COMPOSE=Q` (QPainter, drawing straight into the output windows
@@ -28,32 +29,39 @@ for tool in kwin_wayland dbus-run-session xdotool import convert; do
   command -v "$tool" > /dev/null || fail "$tool is missing (scripts/setup.sh wayland)"
 done
 source "$here/lib/session.sh"
-session_begin
 trap stop_session EXIT
-out=$session_dir/out
-cp "$(command -v kwin_wayland)" "$session_dir/kwin_wayland"
-cp "$here/lib/idle_inhibitor.py" "$session_dir/idle_inhibitor.py"
-chmod 755 "$session_dir/kwin_wayland"
-chmod 644 "$session_dir/idle_inhibitor.py"
 
-start_xvfb 1280x360x24
-start_session_bus
-as_user_bg kwin env DISPLAY="$DISPLAY" KWIN_COMPOSE=Q QT_QPA_PLATFORM=offscreen "$session_dir/kwin_wayland" \
-  --x11-display "$DISPLAY" --width 640 --height 360 --output-count 2 --socket wayland-kde
-for _ in $(seq 100); do [ -S "$session_dir/runtime/wayland-kde" ] && break; sleep 0.1; done
-[ -S "$session_dir/runtime/wayland-kde" ] || fail "KWin did not start: $(tail -n 5 "$out/kwin.log")"
-session_env+=(WAYLAND_DISPLAY=wayland-kde)
-# Without a window manager on the Xvfb both outputs' windows lie at its
-# top-left: put them side by side, and give the first the X focus, as a
-# nested desktop's window would have, so keys reach KWin.
-windows=()
-for _ in $(seq 50); do
-  mapfile -t windows < <(xwininfo -root -children | awk '/^ +0x.*KDE Wayland Compositor/ { print $1 }' | sort)
-  [ "${#windows[@]}" -eq 2 ] && break
-  sleep 0.1
-done
-[ "${#windows[@]}" -eq 2 ] || fail "KWin has ${#windows[@]} output windows, not 2"
-xdotool windowmove "${windows[0]}" 0 0 windowmove "${windows[1]}" 640 0 windowfocus "${windows[0]}"
+# start_kwin OUTPUTS SCALE: a session of its own with KWin, OUTPUTS outputs
+# of 640x360 logical pixels side by side, at SCALE.
+start_kwin() {
+  local outputs=$1 scale=$2 i
+  session_begin
+  out=$session_dir/out
+  cp "$(command -v kwin_wayland)" "$session_dir/kwin_wayland"
+  cp "$here/lib/idle_inhibitor.py" "$session_dir/idle_inhibitor.py"
+  chmod 755 "$session_dir/kwin_wayland"
+  chmod 644 "$session_dir/idle_inhibitor.py"
+  output_width=$((640 * scale))
+  start_xvfb "$((output_width * outputs))x$((360 * scale))x24"
+  start_session_bus
+  as_user_bg kwin env DISPLAY="$DISPLAY" KWIN_COMPOSE=Q QT_QPA_PLATFORM=offscreen "$session_dir/kwin_wayland" \
+    --x11-display "$DISPLAY" --width 640 --height 360 --scale "$scale" --output-count "$outputs" --socket wayland-kde
+  for _ in $(seq 100); do [ -S "$session_dir/runtime/wayland-kde" ] && break; sleep 0.1; done
+  [ -S "$session_dir/runtime/wayland-kde" ] || fail "KWin did not start: $(tail -n 5 "$out/kwin.log")"
+  session_env+=(WAYLAND_DISPLAY=wayland-kde)
+  # Without a window manager on the Xvfb the outputs' windows lie at its
+  # top-left: put them side by side, and give the first the X focus, as a
+  # nested desktop's window would have, so keys reach KWin.
+  local windows=()
+  for _ in $(seq 50); do
+    mapfile -t windows < <(xwininfo -root -children | awk '/^ +0x.*KDE Wayland Compositor/ { print $1 }' | sort)
+    [ "${#windows[@]}" -eq "$outputs" ] && break
+    sleep 0.1
+  done
+  [ "${#windows[@]}" -eq "$outputs" ] || fail "KWin has ${#windows[@]} output windows, not $outputs"
+  for i in "${!windows[@]}"; do xdotool windowmove "${windows[i]}" "$((i * output_width))" 0; done
+  xdotool windowfocus "${windows[0]}"
+}
 
 running() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2> /dev/null; }
 # ends_within PID MS: the process ends within MS milliseconds from now.
@@ -72,7 +80,7 @@ shows_bout() {
 }
 mean_of() { convert "$1" -format '%[fx:mean]' info:; }
 # grab OUTPUT NAME: the output (1 or 2) as KWin draws it into its window.
-grab() { import -window root -crop "640x360+$((($1 - 1) * 640))+0" +repage "$out/$2"; }
+grab() { import -window root -crop "${output_width}x$((output_width * 9 / 16))+$((($1 - 1) * output_width))+0" +repage "$out/$2"; }
 # grab_bout OUTPUT NAME: a screenshot of the output that shows the bout;
 # the camera may turn away from a figure for a moment, so it tries for 10 s.
 grab_bout() {
@@ -93,6 +101,8 @@ wait_black() {
   done
   fail "output $1 still shows something 2 s after the saver ended"
 }
+
+start_kwin 2 1
 
 # --- the saver, native, over a desktop window on the second output
 xdotool mousemove 960 180
@@ -179,4 +189,18 @@ status=0
 wait "$watcher" || status=$?
 [ "$status" -eq 143 ] || fail "the watcher exited with $status on SIGTERM"
 echo "kwin: the idle watcher binds ext-idle-notify-v1, waits while a player inhibits idling (show ${after} ms after it went), ends on a key"
+stop_session
+
+# --- scale 2: the show is drawn at the output's pixels, not scaled up
+start_kwin 1 2
+as_user_bg hidpi "$bin" /s --dump-frame "$out/drawn.png"
+hidpi=$!
+for _ in $(seq 100); do [ -s "$out/drawn.png" ] && break; sleep 0.1; done
+drawn=$(identify -format '%wx%h' "$out/drawn.png")
+[ "$drawn" = 1280x720 ] || fail "the saver on a 640x360 output at scale 2 draws ${drawn}"
+grab_bout 1 scaled.png
+ratio=$(python3 "$here/lib/finer_than_half.py" "$out/scaled.png")
+awk -v r="$ratio" 'BEGIN { exit !(r > 0.5) }' || fail "the picture at scale 2 is scaled up (detail ratio $ratio)"
+kill "$hidpi"
+echo "kwin: at scale 2 the saver draws ${drawn} (detail ratio $ratio)"
 echo "kwin: all checks passed"
