@@ -9,7 +9,7 @@
 #     web      Emscripten and Chromium for the browser build and its tests
 #     host     xscreensaver, a PulseAudio server and the Debian packaging tools
 #     wayland  the desktops the saver and its idle watcher are tried under:
-#              sway, swayidle and grim, GNOME's mutter, xscreensaver, and
+#              sway, swayidle and grim, GNOME's mutter, KDE's KWin, xscreensaver, and
 #              what the test session needs (a session bus, python3-gi)
 #     bench    what the benchmarks compare against
 # Safe to run again: packages already installed are skipped.
@@ -32,7 +32,7 @@ windows=(g++-mingw-w64-x86-64-posix googletest cmake ninja-build wine64 wine nsi
 web=(emscripten node-acorn nodejs chromium fonts-liberation fonts-dejavu-core imagemagick python3)
 host=(xscreensaver xscreensaver-gl mate-screensaver dbus-x11 lintian dpkg-dev debhelper fakeroot file man-db appstream desktop-file-utils binutils xvfb xauth xdotool imagemagick
   pulseaudio pulseaudio-utils)
-wayland=(sway swayidle grim xwayland mutter dbus dbus-bin python3-gi libdecor-0-plugin-1-cairo
+wayland=(sway swayidle grim xwayland mutter kwin-wayland dbus dbus-bin python3-gi libdecor-0-plugin-1-cairo
   xscreensaver xscreensaver-gl systemd xvfb xauth xdotool x11-utils imagemagick procps)
 bench=(libbullet-dev)
 
@@ -66,6 +66,14 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
+  # A Debian installed with a root password has no sudo: say what to run
+  # instead of failing on a command that is not there.
+  if [ ${#sudo_cmd[@]} -gt 0 ] && ! command -v sudo > /dev/null; then
+    again=$(printf '%q ' bash "$(cd "$(dirname "$0")" && pwd)/setup.sh" "$@")
+    echo "setup.sh: ${#missing[@]} of the Debian packages needed are not installed; installing them needs root, and sudo is not installed." >&2
+    echo "Install them as root first:  su -c '${again% }'" >&2
+    exit 1
+  fi
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -q
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends $(printf '%s\n' "${missing[@]}" | sort -u)

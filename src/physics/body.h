@@ -110,6 +110,10 @@ struct Body {
     int vertexRoom;
     int cornerRoom;
     int faceRoom;
+    // Changes whenever the lists are rebuilt (their counts and the corners'
+    // vertex indices), never to a value used before: collision remembers
+    // what it learnt of a pair's shapes under these.
+    uint32_t shapeSerial;
 };
 
 inline int vertexCount(const Body& b) { return static_cast<int>(b.verticesEnd - b.vertices); }
@@ -138,6 +142,9 @@ void makeFixed(Body& body);
 // Releases every body's lists and empties the body array.
 void clearBodies();
 
+// Gives the body a shape serial no body has had; whatever rebuilds lists
+// calls it.
+void newShape(Body& body);
 // List storage of one body; releasing frees all four lists.
 void reserveBodyLists(Body& body, int vertexRoom, int cornerRoom, int faceRoom);
 void releaseBodyLists(Body& body);

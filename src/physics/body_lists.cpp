@@ -16,6 +16,15 @@ std::size_t listBlockBytes(int vertexRoom, int cornerRoom, int faceRoom) {
 
 }  // namespace
 
+namespace {
+
+uint32_t lastShapeSerial;
+
+}  // namespace
+
+// Wrapping around would take four billion rebuilt lists.
+void newShape(Body& body) { body.shapeSerial = ++lastShapeSerial; }
+
 void releaseBodyLists(Body& body) {
     releaseZeroPages(body.vertices, listBlockBytes(body.vertexRoom, body.cornerRoom, body.faceRoom));
     delete[] body.edges;
@@ -24,6 +33,7 @@ void releaseBodyLists(Body& body) {
     body.faces = body.facesEnd = nullptr;
     body.edges = body.edgesEnd = nullptr;
     body.vertexRoom = body.cornerRoom = body.faceRoom = 0;
+    newShape(body);
 }
 
 // The lists are large and only their fronts are ever written: from pages
@@ -46,4 +56,5 @@ void reserveBodyLists(Body& body, int vertexRoom, int cornerRoom, int faceRoom) 
     body.vertexRoom = vertexRoom;
     body.cornerRoom = cornerRoom;
     body.faceRoom = faceRoom;
+    newShape(body);
 }

@@ -1,5 +1,7 @@
 #include "physics/broad_phase.h"
 
+#include "physics/pair_memo.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -127,7 +129,7 @@ bool near(int p, int q) {
 void propose(int p, int q) {
     if (!near(p, q)) return;
     int later = p > q ? p : q, earlier = p > q ? q : p;
-    found[pairCount++] = BodyPair{static_cast<int16_t>(later), static_cast<int16_t>(earlier)};
+    found[pairCount++] = BodyPair{static_cast<int16_t>(later), static_cast<int16_t>(earlier), -1};
 }
 
 // Pairs whose x intervals overlap (then y and z), within one sorted list or
@@ -254,7 +256,9 @@ void anchorBodies() {
 int sweepPairs(BodyPair* pairs) {
     if (!nearPairsHold()) {
         sweepNearPairs(nearPairs, nearCount);
+        for (int k = 0; k < nearCount; ++k) nearPairs[k].slot = k;
         anchorBodies();
+        forgetPairMemos();
     }
     int n = 0;
     for (int k = 0; k < nearCount; ++k) {
@@ -284,6 +288,6 @@ void findContacts(int step) {
     for (int k = 0; k < n; ++k) {
         Body& a = world.bodies[candidates[k].later];
         Body& b = world.bodies[candidates[k].earlier];
-        if (qualifies(a, b)) collidePair(a, b, step);
+        if (qualifies(a, b)) collideNearPair(a, b, step, candidates[k].slot);
     }
 }

@@ -9,6 +9,7 @@
 
 struct BodyPair {
     int16_t later, earlier;  // body indices, later > earlier
+    int32_t slot;            // the pair's place in the near list, while it stands
 };
 
 constexpr int maxBodyPairs = maxBodies * (maxBodies - 1) / 2;

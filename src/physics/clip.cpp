@@ -1,5 +1,7 @@
 #include "physics/clip.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr int noLink = -1;
@@ -23,7 +25,30 @@ struct ClipState {
     bool overflow;   // some list's room ran out: the result is discarded
     bool walkOrder;  // see clipBody
     bool deferPlanes;
+    ClipRecord* record;
 };
+
+void noteVertex(ClipState& s, int from, int to) {
+    ClipRecord* r = s.record;
+    if (!r) return;
+    if (r->vertexCount == maxRecordedVertices || from > INT8_MAX || to > INT8_MAX) {
+        r->full = true;
+        return;
+    }
+    r->from[r->vertexCount] = static_cast<int8_t>(from);
+    r->to[r->vertexCount] = static_cast<int8_t>(to);
+    r->vertexCount += 1;
+}
+
+void noteFace(ClipState& s, int source) {
+    ClipRecord* r = s.record;
+    if (!r) return;
+    if (r->faceCount == maxRecordedFaces || source > INT8_MAX) {
+        r->full = true;
+        return;
+    }
+    r->faceSource[r->faceCount++] = static_cast<int8_t>(source);
+}
 
 // A face whose corners a clip changed needs its plane formed again, as
 // does one whose plane is still due. A face kept whole keeps its corners
@@ -79,12 +104,13 @@ int crossingOf(ClipState& s, const FaceCorner& prev, const FaceCorner& cur, Vec3
     float t = (na - d) / (na - nb);
     Vertex v{sub(a, scale(sub(a, b), t)), 1, 1, -1};
     int index = emitVertex<Checked>(s, v);
+    noteVertex(s, prev.index, cur.index);
     s.crossings[s.crossingCount] = Crossing{prev.index * 65536 + cur.index, index, noLink};
     return s.crossingCount++;
 }
 
 template <bool Checked>
-void clipFace(ClipState& s, const Face& f, Vec3 n, float d) {
+void clipFace(ClipState& s, const Face& f, int index, Vec3 n, float d) {
     if (f.cornerCount <= 0) return;
     int entry = -1, exit = -1, emitted = 0;
     FaceCorner* first = s.cornerOut;
@@ -100,7 +126,10 @@ void clipFace(ClipState& s, const Face& f, Vec3 n, float d) {
             emitted += 1;
         }
         if (cur->vertex->side) {
-            if (cur->vertex->remap == -1) cur->vertex->remap = static_cast<int16_t>(emitVertex<Checked>(s, *cur->vertex));
+            if (cur->vertex->remap == -1) {
+                cur->vertex->remap = static_cast<int16_t>(emitVertex<Checked>(s, *cur->vertex));
+                noteVertex(s, cur->index, -1);
+            }
             emitCorner<Checked>(s, cur->vertex->remap);
             emitted += 1;
         }
@@ -117,6 +146,7 @@ void clipFace(ClipState& s, const Face& f, Vec3 n, float d) {
         return;
     }
     Face& out = *s.faceOut++;
+    noteFace(s, index);
     out.normal = f.normal;
     out.offset = f.offset;
     out.corners = first;
@@ -150,6 +180,7 @@ bool buildCap(ClipState& s) {
     }
     if (s.overflow || s.faceOut == s.dst->faces + s.dst->faceRoom) return false;
     Face& cap = *s.faceOut++;
+    noteFace(s, -1);
     cap.corners = first;
     cap.cornerCount = static_cast<int32_t>(s.cornerOut - first);
     if (cap.cornerCount < 3) s.walkOrder = false;
@@ -188,7 +219,13 @@ void formDuePlanes(Body& body) {
     }
 }
 
-bool clipBody(Body& dst, Body& src, Vec3 n, float d, bool deferPlanes) {
+bool clipBody(Body& dst, Body& src, Vec3 n, float d, bool deferPlanes, ClipRecord* record) {
+    newShape(dst);
+    if (record) {
+        record->vertexCount = 0;
+        record->faceCount = 0;
+        record->full = false;
+    }
     clipWork += (src.verticesEnd - src.vertices) + (src.cornersEnd - src.corners);
     if (refused(src)) {
         dst.verticesEnd = dst.vertices;
@@ -216,15 +253,17 @@ bool clipBody(Body& dst, Body& src, Vec3 n, float d, bool deferPlanes) {
     s.overflow = false;
     s.walkOrder = true;
     s.deferPlanes = deferPlanes;
+    s.record = record;
     // Each corner adds at most a crossing and a kept vertex, the cap at most
     // a corner per crossing, and crossings are at most one per corner.
     int corners = cornerCount(src);
     bool fits = corners <= maxClipCrossings && 3 * corners <= dst.cornerRoom &&
                 vertexCount(src) + corners <= dst.vertexRoom && faceCount(src) + 1 <= dst.faceRoom;
     if (fits) {
-        for (const Face* f = src.faces; f != src.facesEnd; ++f) clipFace<false>(s, *f, n, d);
+        for (const Face* f = src.faces; f != src.facesEnd; ++f) clipFace<false>(s, *f, static_cast<int>(f - src.faces), n, d);
     } else {
-        for (const Face* f = src.faces; f != src.facesEnd && !s.overflow; ++f) clipFace<true>(s, *f, n, d);
+        for (const Face* f = src.faces; f != src.facesEnd && !s.overflow; ++f)
+            clipFace<true>(s, *f, static_cast<int>(f - src.faces), n, d);
     }
     // Each crossing is looked up twice, each search scanning at most all.
     clipWork += 2LL * s.crossingCount * s.crossingCount;

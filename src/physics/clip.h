@@ -18,9 +18,30 @@ constexpr int maxClipCrossings = 1024;
 // results are never used as bodies forms each plane only once, at the
 // end (formDuePlanes), from the very corners it would have been formed
 // from. A clip without deferPlanes forms the due planes of its source.
-bool clipBody(Body& dst, Body& src, Vec3 n, float d, bool deferPlanes = false);
+//
+// With a record, the clip also notes where each output vertex and face
+// came from (ClipRecord).
+struct ClipRecord;
+bool clipBody(Body& dst, Body& src, Vec3 n, float d, bool deferPlanes = false, ClipRecord* record = nullptr);
 // Forms the planes a deferring clip left due.
 void formDuePlanes(Body& body);
+// What a clip made from its source, so that the same clip of a source of
+// the same shape, cutting the same edges, can be done again with nothing
+// but the arithmetic. Output vertex k is a copy of source vertex from[k]
+// (to[k] = -1) or the crossing of the edge from[k]→to[k] in the order the
+// crossing was formed; output face k continues source face faceSource[k],
+// or is the cap (-1). A clip with more to note than fits notes full.
+constexpr int maxRecordedVertices = 64;
+constexpr int maxRecordedFaces = 32;
+struct ClipRecord {
+    int8_t from[maxRecordedVertices];
+    int8_t to[maxRecordedVertices];
+    int vertexCount;
+    int8_t faceSource[maxRecordedFaces];
+    int faceCount;
+    bool full;
+};
+
 // True when clipBody(dst, src, n, d) would keep every vertex of src.
 bool keepsEveryVertex(const Body& src, Vec3 n, float d);
 

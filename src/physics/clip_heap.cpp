@@ -74,7 +74,7 @@ bool pushPlane(PlaneQueue& q, float key, Vec3 normal) {
     return true;
 }
 
-bool popPlane(PlaneQueue& q, float* key, Vec3* normal) {
+bool popPlane(PlaneQueue& q, float* key, Vec3* normal, int* index) {
     if (!q.heaped) {
         if (q.left == 0) return false;
         int best = -1;
@@ -93,6 +93,7 @@ bool popPlane(PlaneQueue& q, float* key, Vec3* normal) {
             q.popped += 1;
             *key = q.keys[best];
             *normal = q.normals[best];
+            if (index) *index = best;
             return true;
         }
         moveToHeap(q);
@@ -100,5 +101,6 @@ bool popPlane(PlaneQueue& q, float* key, Vec3* normal) {
     if (q.heap.count == 0) return false;
     *normal = heapPop(q.heap, key);
     q.popped += 1;
+    if (index) *index = -1;
     return true;
 }

@@ -43,5 +43,6 @@ struct PlaneQueue {
 void beginPlanes(PlaneQueue& q);
 // Returns false (and drops the plane) when the heap would be full.
 bool pushPlane(PlaneQueue& q, float key, Vec3 normal);
-// False when no plane is left.
-bool popPlane(PlaneQueue& q, float* key, Vec3* normal);
+// False when no plane is left. index (when not null) receives the plane's
+// place in the order the planes were taken, or -1 once they are in the heap.
+bool popPlane(PlaneQueue& q, float* key, Vec3* normal, int* index = nullptr);

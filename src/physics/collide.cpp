@@ -1,5 +1,5 @@
 #include "physics/clip.h"
-#include "physics/clip_heap.h"
+#include "physics/clip_chain.h"
 #include "physics/world.h"
 
 namespace {
@@ -13,66 +13,6 @@ bool jointed(const Body& a, const Body& b) {
     for (const JointLink* l = a.jointLinks; l; l = l->next)
         if (l->other == &b) return true;
     return false;
-}
-
-// Exact early exit: A's bounding sphere lies wholly outside the plane, with
-// a margin far above the rounding of the clip's side test, so clipping by
-// this plane would keep no vertex and the pair would come out empty anyway.
-// Compared on squares in double: key < -|normal| radius (1 + margin).
-constexpr double outsideMargin = 1.0 / 1024.0;
-bool outsidePlane(float key, Vec3 normal, float radius) {
-    if (!(key < 0.0f)) return false;
-    double k = key, r = radius, reach = r * (1.0 + outsideMargin);
-    double n2 = static_cast<double>(normal.x) * normal.x + static_cast<double>(normal.y) * normal.y +
-                static_cast<double>(normal.z) * normal.z;
-    return k * k > n2 * reach * reach;
-}
-
-// A.orientation · transpose(B.orientation), as the columns that turn a
-// normal of B into A's frame: column j is the product of A's rows with
-// B's row j, the same products added in the same order as the matrix
-// product's; turning then adds the columns' lanes in that order too.
-PackedRows turnIntoA(const Body& a, const Body& b) {
-    PackedRows columnsOfA = packRows(transpose(a.orientation));
-    return PackedRows{transposeTimes(columnsOfA, pack(row(b.orientation, 0))),
-                      transposeTimes(columnsOfA, pack(row(b.orientation, 1))),
-                      transposeTimes(columnsOfA, pack(row(b.orientation, 2)))};
-}
-
-// Clips A by B's face planes, deepest first, alternating between the two
-// scratch bodies. Returns the intersection, or nullptr when it is empty.
-// Only the last result is a body anyone reads, so the planes of the faces
-// the clips change are formed once, at the end.
-Body* intersect(Body& a, Body& b) {
-    static PlaneQueue planes;
-    beginPlanes(planes);
-    PackedRows r = turnIntoA(a, b);
-    Vec3 c = timesVector(b.orientation, sub(a.position, b.position));
-    for (const Face* f = b.faces; f != b.facesEnd; ++f) {
-        float key = dot(c, f->normal) - f->offset;
-        // Only a plane the heap would take may decide; a full heap drops it.
-        if (planes.count < maxClipHeap && outsidePlane(key, f->normal, a.radius)) return nullptr;
-        // B's own normal: turned into A's frame when popped, so that planes
-        // a rejection never reaches cost no turning.
-        pushPlane(planes, key, f->normal);
-    }
-    Body* current = &a;
-    Body* destination = &world.scratchA;
-    // A itself is never left unclipped: the intersection's mass properties
-    // are written into the current body.
-    bool inWalkOrder = false;
-    float key;
-    Vec3 normal;
-    while (popPlane(planes, &key, &normal)) {
-        Vec3 n = unpack(transposeTimes(r, pack(normal)));
-        if (inWalkOrder && keepsEveryVertex(*current, n, -key)) continue;
-        inWalkOrder = clipBody(*destination, *current, n, -key, true);
-        if (isEmpty(*destination)) return nullptr;
-        current = destination;
-        destination = current == &world.scratchA ? &world.scratchB : &world.scratchA;
-    }
-    formDuePlanes(*current);
-    return current;
 }
 
 const ImpactRecord* previousImpacts(const Body& a, const Body& b) {
@@ -146,12 +86,13 @@ void addPush(Body& a, Body& b, const Body& inter, Vec3 n, int s) {
 // A body without faces (a box whose cut kept nothing) collides with
 // nothing: treating the whole partner as the intersection would push it
 // out of a body that is not there.
-bool collidePair(Body& a, Body& b, int step) {
+bool collidePair(Body& a, Body& b, int step) { return collideNearPair(a, b, step, -1); }
+
+bool collideNearPair(Body& a, Body& b, int step, int slot) {
     if (jointed(a, b)) return false;
     if (isEmpty(a) || isEmpty(b)) return false;
-    Body* inter = intersect(a, b);
+    Body* inter = intersectBodies(a, b, slot);
     if (!inter) return false;
-    massProperties(*inter);
     Vec3 n = transposeTimes(a.orientation, inter->normalSum);
     if (lengthSquared(n) < touchingNormalSquared) return true;
     normalize(n);

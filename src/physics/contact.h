@@ -44,3 +44,6 @@ extern float penaltyFactor;
 void findContacts(int step);
 // A must be the later body. False only when jointed or not intersecting.
 bool collidePair(Body& a, Body& b, int step);
+// The same for a pair of the broad phase's near list, whose slot keeps
+// what the test learns of the pair for the next step (pair_memo.h).
+bool collideNearPair(Body& a, Body& b, int step, int slot);

@@ -81,19 +81,19 @@ Packed3 clampedImpulse(const ContactRow& r) {
     return add(jt, normalPart);
 }
 
-void setUpRow(ContactRow& r, const Contact& c, int index) {
+void setUpRow(ContactRow& r, const Contact& c, int index, const RowBodies& bodies) {
     r.invK = cofactorInverse(sum(packedEffectiveMassMatrix(*c.bodyA, c.point), packedEffectiveMassMatrix(*c.bodyB, c.point)));
     r.armA = crossFactor(sub(c.point, c.bodyA->position));
     r.armB = crossFactor(sub(c.point, c.bodyB->position));
     r.normal = pack(c.normal);
     r.impulse = pack(c.impulse);
-    r.a = useSolverBody(*c.bodyA);
-    r.b = useSolverBody(*c.bodyB);
+    r.a = bodies.a;
+    r.b = bodies.b;
     // A negative count never runs out.
     r.passes = c.passes < 0 ? INT32_MAX : c.passes;
     r.contact = index;
-    r.movesA = !c.bodyA->fixed;
-    r.movesB = !c.bodyB->fixed;
+    r.movesA = bodies.movesA;
+    r.movesB = bodies.movesB;
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ void setUpContacts() {
         links[i] = RowBodies{useSolverBody(*c.bodyA), useSolverBody(*c.bodyB), !c.bodyA->fixed, !c.bodyB->fixed};
     }
     orderRows(links, n, order);
-    for (int i = 0; i < n; ++i) setUpRow(rows[i], world.contacts[order[i]], order[i]);
+    for (int i = 0; i < n; ++i) setUpRow(rows[i], world.contacts[order[i]], order[i], links[order[i]]);
     activeRows = n;
     nextDropOut = fewestPasses();
 }

@@ -36,6 +36,7 @@ void makePolyhedron(Body& body, const Vec3* vertexList, int vertexCount, const i
         computeFacePlane(f);
         first = body.cornersEnd;
     }
+    newShape(body);
 }
 
 // Every slot in use: the box is refused and the caller gets nullptr. Arena

@@ -25,6 +25,7 @@ void retireEmptyBox(Body& box) {
     box.verticesEnd = box.vertices;
     box.cornersEnd = box.corners;
     box.facesEnd = box.faces;
+    newShape(box);
     buildEdges(box);
     box.volume6 = 0.0f;
     box.centroid = Vec3{0, 0, 0};

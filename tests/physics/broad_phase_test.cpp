@@ -27,7 +27,7 @@ std::vector<BodyPair> allPairs() {
         for (int j = 0; j < i; ++j) {
             const Body& b = world.bodies[j];
             if (b.removed || (a.fixed && b.fixed)) continue;
-            if (spheresOverlap(a, b)) pairs.push_back(BodyPair{static_cast<int16_t>(i), static_cast<int16_t>(j)});
+            if (spheresOverlap(a, b)) pairs.push_back(BodyPair{static_cast<int16_t>(i), static_cast<int16_t>(j), -1});
         }
     }
     return pairs;

@@ -16,10 +16,10 @@
 #include "physics/clip.h"
 #include "physics/clip_heap.h"
 #include "physics/fracture.h"
+#include "physics/pair_memo.h"
 #include "physics/ranmar.h"
 #include "physics_fixture.h"
 
-bool collidePair(Body& a, Body& b, int step);
 
 using CollideReferenceTest = PhysicsTest;
 
@@ -79,11 +79,12 @@ Outcome plainOutcome(Body& a, Body& b) {
     return o;
 }
 
-Outcome collided(Body& a, Body& b) {
+// slot -1: the plain test; else the pair's memo slot.
+Outcome collided(Body& a, Body& b, int slot = -1) {
     world.contactCount = 0;
     world.pushCount = 0;
     Outcome o;
-    o.touched = collidePair(a, b, 1);
+    o.touched = slot < 0 ? collidePair(a, b, 1) : collideNearPair(a, b, 1, slot);
     o.contacts.assign(world.contacts, world.contacts + world.contactCount);
     o.pushes.assign(world.pushes, world.pushes + world.pushCount);
     return o;
@@ -169,6 +170,42 @@ TEST_F(CollideReferenceTest, ShortCutsGiveThePlainAlgorithmsContactsAndPush) {
     // Both outcomes well represented, or the comparison proves little.
     EXPECT_GT(touched, 600);
     EXPECT_GT(apart, 600);
+}
+
+// A pair tested step after step remembers its chain of clips and replays
+// it: creeping, the chain mostly holds; now and then a plane keeps another
+// vertex, the planes change order, a body is cut or the pair comes apart.
+TEST_F(CollideReferenceTest, RememberedChainsGiveThePlainAlgorithmsContactsAndPush) {
+    std::mt19937 gen(4711);
+    int saved = std::fegetround();
+    forgetPairMemos();
+    for (int mode : {FE_DOWNWARD, FE_TONEAREST}) {
+        std::fesetround(mode);
+        for (int trial = 0; trial < 300; ++trial) {
+            SCOPED_TRACE(trial);
+            if (world.bodyCount > maxBodies - 40) resetWorld();
+            seedArenaRandom();
+            Body* b = randomBody(gen);
+            b->position = Vec3{uniform(gen, -5, 5), uniform(gen, -5, 5), uniform(gen, -5, 5)};
+            Body* a = randomBody(gen);
+            placeNear(gen, *a, *b);
+            int slot = trial % 40;
+            for (int step = 0; step < 12; ++step) {
+                SCOPED_TRACE(step);
+                float creep = gen() % 4 == 0 ? 0.05f : 1e-4f;
+                a->position = add(a->position, Vec3{uniform(gen, -creep, creep), uniform(gen, -creep, creep), uniform(gen, -creep, creep)});
+                if (gen() % 5 == 0) rotateColumnsY(a->orientation, uniform(gen, -creep, creep));
+                if (gen() % 30 == 0) {
+                    cutBody(*a, Vec3{uniform(gen, -1, 1), uniform(gen, -1, 1), uniform(gen, -1, 1)}, -0.2f);
+                    refinishBox(*a);
+                }
+                Outcome want = plainOutcome(*a, *b);
+                expectSameOutcome(want, collided(*a, *b, slot));
+            }
+        }
+        forgetPairMemos();
+    }
+    std::fesetround(saved);
 }
 
 // The scanned order against the heap's own: ties, signed zeros and keys
