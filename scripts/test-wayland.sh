@@ -3,7 +3,7 @@
 # compositors and hosts Linux users have, each run as an unprivileged user
 # (the compositors refuse root): sway 1.7 nested on Xvfb (two outputs, and
 # one at scale 2), GNOME's mutter 43 headless, KDE's KWin 5.27 nested on
-# Xvfb (two outputs), an X11 session with no bus, xscreensaver on a
+# Xvfb (the same), an X11 session with no bus, xscreensaver on a
 # display of two screens. They run the binary as
 # `cmake --install` lays it out, which also gives the systemd user unit to
 # check.
