@@ -213,7 +213,13 @@ void finishIntersection(const PairMemo& m, const Body& a, const ChainVertices& p
     out.verticesEnd = vertices + m.vertexCount;
     out.cornersEnd = out.corners;
     out.facesEnd = out.faces;
-    MassSums s{0.0f, packedZero(), packedZero()};
+    // The face normals first (the sum of normal times weight), each face's
+    // fan of triangles noted; then the prisms' terms, four triangles at a
+    // time; then their sums, one by one in the fan order massProperties
+    // takes.
+    Packed3 normalSum = packedZero();
+    static PrismLanes<maxMemoCorners> prisms;
+    prisms.count = 0;
     const uint8_t* corners = m.corners;
     for (int k = 0; k < m.faceCount; ++k) {
         int n = m.faceCorners[k], origin = m.faceOrigin[k];
@@ -225,12 +231,24 @@ void finishIntersection(const PairMemo& m, const Body& a, const ChainVertices& p
         } else {
             normal = a.faces[origin].normal;
         }
-        addFace(s, normal, origin >= 0 ? a.faces[origin].weight : -1.0f, n, corner);
+        normalSum = add(normalSum, scale(pack(normal), origin >= 0 ? a.faces[origin].weight : -1.0f));
+        for (int i = 2; i < n; ++i) addLaneTriangle(prisms, positions.at(corners[0]), positions.at(corners[i - 1]), positions.at(corners[i]));
         corners += n;
     }
-    out.volume6 = s.volume6;
-    out.centroid = unpack(scale(s.moment, 1.0f / s.volume6));
-    out.normalSum = unpack(s.normalSum);
+    workPrisms(prisms);
+    float volume6 = 0.0f, mx = 0.0f, my = 0.0f, mz = 0.0f;
+    for (int i = 0; i < prisms.count; ++i) {
+        for (int q = 0; q < 3; ++q) {
+            volume6 += prisms.t[q][i];
+            mx += prisms.mx[q][i];
+            my += prisms.my[q][i];
+            mz += prisms.mz[q][i];
+        }
+    }
+    out.volume6 = volume6;
+    float k = 1.0f / volume6;
+    out.centroid = Vec3{mx * k, my * k, mz * k};
+    out.normalSum = unpack(normalSum);
 }
 
 enum class Replay { Failed, Intersection, Apart };

@@ -11,6 +11,7 @@
 
 #include "physics/body.h"
 #include "physics/impulse.h"
+#include "physics/mass_sums.h"
 #include "physics/packed3.h"
 
 namespace {
@@ -46,6 +47,56 @@ Body bodyOf(const Inputs& in) {
     return b;
 }
 
+// Five triangles of the inputs' corners: more than one block of four lanes.
+constexpr int prismTriangles = 5;
+void prismCorners(const Inputs& in, Vec3 (&t)[prismTriangles][3]) {
+    Vec3 p[] = {in.a, in.b, in.c, in.d, scale(in.a, in.s)};
+    for (int i = 0; i < prismTriangles; ++i) {
+        t[i][0] = p[i];
+        t[i][1] = p[(i + 1) % prismTriangles];
+        t[i][2] = p[(i + 3) % prismTriangles];
+    }
+}
+
+// The prisms' sums with Vec3 operations, in the order massProperties adds them.
+Result prismSums(const Inputs& in) {
+    Vec3 t[prismTriangles][3];
+    prismCorners(in, t);
+    float volume6 = 0.0f;
+    Vec3 moment{0, 0, 0};
+    for (auto& tri : t) {
+        Vec3 a = tri[0], b = tri[1], c = tri[2];
+        Vec3 fa{a.x, a.y, 0.0f}, fb{b.x, b.y, 0.0f}, fc{c.x, c.y, 0.0f};
+        float v[3] = {dot(sub(fa, b), cross(sub(fc, b), sub(fb, b))), dot(sub(fa, b), cross(sub(a, b), sub(fc, b))),
+                      dot(sub(fc, b), cross(sub(a, b), sub(c, b)))};
+        Vec3 g[3] = {add(add(add(fa, b), fb), fc), add(add(add(a, b), fc), fa), add(add(add(a, b), c), fc)};
+        for (int q = 0; q < 3; ++q) {
+            volume6 += v[q];
+            moment = add(moment, scale(scale(g[q], 0.25f), v[q]));
+        }
+    }
+    return Result{{Vec3{volume6, 0.0f, 0.0f}, moment}};
+}
+
+Result prismLaneSums(const Inputs& in) {
+    Vec3 t[prismTriangles][3];
+    prismCorners(in, t);
+    static PrismLanes<prismTriangles> lanes;
+    lanes.count = 0;
+    for (auto& tri : t) addLaneTriangle(lanes, tri[0], tri[1], tri[2]);
+    workPrisms(lanes);
+    float volume6 = 0.0f, mx = 0.0f, my = 0.0f, mz = 0.0f;
+    for (int i = 0; i < lanes.count; ++i) {
+        for (int q = 0; q < 3; ++q) {
+            volume6 += lanes.t[q][i];
+            mx += lanes.mx[q][i];
+            my += lanes.my[q][i];
+            mz += lanes.mz[q][i];
+        }
+    }
+    return Result{{Vec3{volume6, 0.0f, 0.0f}, Vec3{mx, my, mz}}};
+}
+
 const PackedCase cases[] = {
     {"add", [](const Inputs& i) { return one(add(i.a, i.b)); }, [](const Inputs& i) { return one(unpack(add(pack(i.a), pack(i.b)))); }},
     {"sub", [](const Inputs& i) { return one(sub(i.a, i.b)); }, [](const Inputs& i) { return one(unpack(sub(pack(i.a), pack(i.b)))); }},
@@ -74,6 +125,7 @@ const PackedCase cases[] = {
      [](const Inputs& i) { return rows(sum(packRows(rowsOf(i)), packRows(transpose(rowsOf(i))))); }},
     {"effective mass matrix", [](const Inputs& i) { Body b = bodyOf(i); return rows(effectiveMassMatrix(b, i.c, i.c)); },
      [](const Inputs& i) { Body b = bodyOf(i); return rows(packedEffectiveMassMatrix(b, i.c)); }},
+    {"prisms four triangles at a time", prismSums, prismLaneSums},
 };
 
 // Mostly ordinary magnitudes, with zeros of both signs, tiny and huge values.
