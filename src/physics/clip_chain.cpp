@@ -218,8 +218,9 @@ void finishIntersection(const PairMemo& m, const Body& a, const ChainVertices& p
     // time; then their sums, one by one in the fan order massProperties
     // takes.
     Packed3 normalSum = packedZero();
-    static PrismLanes<maxMemoCorners> prisms;
-    prisms.count = 0;
+    constexpr int maxTriangles = maxMemoCorners;
+    uint8_t triangles[3][maxTriangles + 3];
+    int triangleCount = 0;
     const uint8_t* corners = m.corners;
     for (int k = 0; k < m.faceCount; ++k) {
         int n = m.faceCorners[k], origin = m.faceOrigin[k];
@@ -232,22 +233,29 @@ void finishIntersection(const PairMemo& m, const Body& a, const ChainVertices& p
             normal = a.faces[origin].normal;
         }
         normalSum = add(normalSum, scale(pack(normal), origin >= 0 ? a.faces[origin].weight : -1.0f));
-        for (int i = 2; i < n; ++i) addLaneTriangle(prisms, positions.at(corners[0]), positions.at(corners[i - 1]), positions.at(corners[i]));
+        for (int i = 2; i < n; ++i, ++triangleCount) {
+            triangles[0][triangleCount] = corners[0];
+            triangles[1][triangleCount] = corners[i - 1];
+            triangles[2][triangleCount] = corners[i];
+        }
         corners += n;
     }
-    workPrisms(prisms);
-    float volume6 = 0.0f, mx = 0.0f, my = 0.0f, mz = 0.0f;
-    for (int i = 0; i < prisms.count; ++i) {
-        for (int q = 0; q < 3; ++q) {
-            volume6 += prisms.t[q][i];
-            mx += prisms.mx[q][i];
-            my += prisms.my[q][i];
-            mz += prisms.mz[q][i];
-        }
+    // The last block's spare lanes work the first vertex and are dropped.
+    for (int i = triangleCount; i % 4 != 0; ++i) triangles[0][i] = triangles[1][i] = triangles[2][i] = 0;
+    static PrismTerms<maxTriangles> terms;
+    for (int i = 0; i < triangleCount; i += 4) {
+        auto lanes = [&](int which) {
+            const uint8_t* v = triangles[which] + i;
+            return LanePoints{lanesOf(positions.x[v[0]], positions.x[v[1]], positions.x[v[2]], positions.x[v[3]]),
+                              lanesOf(positions.y[v[0]], positions.y[v[1]], positions.y[v[2]], positions.y[v[3]]),
+                              lanesOf(positions.z[v[0]], positions.z[v[1]], positions.z[v[2]], positions.z[v[3]])};
+        };
+        workPrisms(terms, i, lanes(0), lanes(1), lanes(2));
     }
-    out.volume6 = volume6;
-    float k = 1.0f / volume6;
-    out.centroid = Vec3{mx * k, my * k, mz * k};
+    Vec3 moment;
+    sumPrisms(terms, triangleCount, &out.volume6, &moment);
+    float k = 1.0f / out.volume6;
+    out.centroid = Vec3{moment.x * k, moment.y * k, moment.z * k};
     out.normalSum = unpack(normalSum);
 }
 

@@ -3,6 +3,7 @@
 // corner positions: the bodies' own lists, and the positions a replayed
 // chain of clips works out (clip_chain.cpp). Worked in packed registers,
 // each lane the float operation of the Vec3 formulas, in their order.
+#include "physics/lanes4.h"
 #include "physics/packed3.h"
 
 // t1 = (A' - B)·((C' - B) × (B' - B)), t2 = (A' - B)·((A - B) × (C' - B)),
@@ -69,91 +70,47 @@ void facePlane(int n, CornerAt corner, Vec3* normal, float* offset) {
     *offset = dot(sum, p0);
 }
 
-// Four floats side by side, each operation lane by lane exactly the float
-// one: four triangles of a fan worked at once.
-#ifdef KELVANTO_PACKED_SSE
-struct Lanes4 {
-    __m128 v;
-};
-inline Lanes4 loadLanes(const float* p) { return Lanes4{_mm_loadu_ps(p)}; }
-inline Lanes4 splatLanes(float s) { return Lanes4{_mm_set1_ps(s)}; }
-inline void storeLanes(float* p, Lanes4 a) { _mm_storeu_ps(p, a.v); }
-inline Lanes4 add(Lanes4 a, Lanes4 b) { return Lanes4{_mm_add_ps(a.v, b.v)}; }
-inline Lanes4 sub(Lanes4 a, Lanes4 b) { return Lanes4{_mm_sub_ps(a.v, b.v)}; }
-inline Lanes4 mul(Lanes4 a, Lanes4 b) { return Lanes4{_mm_mul_ps(a.v, b.v)}; }
-#else
-struct Lanes4 {
-    float v[4];
-};
-inline Lanes4 loadLanes(const float* p) { return Lanes4{{p[0], p[1], p[2], p[3]}}; }
-inline Lanes4 splatLanes(float s) { return Lanes4{{s, s, s, s}}; }
-inline void storeLanes(float* p, Lanes4 a) {
-    for (int i = 0; i < 4; ++i) p[i] = a.v[i];
-}
-inline Lanes4 add(Lanes4 a, Lanes4 b) { return Lanes4{{a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3]}}; }
-inline Lanes4 sub(Lanes4 a, Lanes4 b) { return Lanes4{{a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3]}}; }
-inline Lanes4 mul(Lanes4 a, Lanes4 b) { return Lanes4{{a.v[0] * b.v[0], a.v[1] * b.v[1], a.v[2] * b.v[2], a.v[3] * b.v[3]}}; }
-#endif
-
-// Three coordinates of four points (or vectors), one point per lane.
-struct LanePoints {
-    Lanes4 x, y, z;
-};
-inline LanePoints sub(const LanePoints& a, const LanePoints& b) { return LanePoints{sub(a.x, b.x), sub(a.y, b.y), sub(a.z, b.z)}; }
-inline LanePoints add(const LanePoints& a, const LanePoints& b) { return LanePoints{add(a.x, b.x), add(a.y, b.y), add(a.z, b.z)}; }
-inline LanePoints scale(const LanePoints& a, Lanes4 s) { return LanePoints{mul(a.x, s), mul(a.y, s), mul(a.z, s)}; }
-inline LanePoints cross(const LanePoints& a, const LanePoints& b) {
-    return LanePoints{sub(mul(a.y, b.z), mul(a.z, b.y)), sub(mul(a.z, b.x), mul(a.x, b.z)), sub(mul(a.x, b.y), mul(a.y, b.x))};
-}
-inline Lanes4 dot(const LanePoints& a, const LanePoints& b) { return add(add(mul(a.x, b.x), mul(a.y, b.y)), mul(a.z, b.z)); }
-// (x, y, 0), z exactly +0.
-inline LanePoints flat(const LanePoints& a) { return LanePoints{a.x, a.y, splatLanes(0.0f)}; }
-
 // The prisms of many triangles, worked four triangles at a time: the
 // terms addPrism adds (each tetrahedron's t and its centre times t), to be
 // summed afterwards one by one in the triangles' order, t1, t2, t3.
 template <int Room>
-struct PrismLanes {
+struct PrismTerms {
     static constexpr int room = (Room + 3) / 4 * 4;
-    // The triangles' corners A (the fan's first), B and C.
-    alignas(16) float ax[room], ay[room], az[room], bx[room], by[room], bz[room], cx[room], cy[room], cz[room];
     // Per tetrahedron q of triangle i: t[q][i], and its centre times t.
     alignas(16) float t[3][room], mx[3][room], my[3][room], mz[3][room];
-    int count;
 };
 
+// Triangles first..first+3, with corners a (the fan's first), b and c.
 template <int Room>
-void addLaneTriangle(PrismLanes<Room>& p, Vec3 a, Vec3 b, Vec3 c) {
-    int i = p.count++;
-    p.ax[i] = a.x;
-    p.ay[i] = a.y;
-    p.az[i] = a.z;
-    p.bx[i] = b.x;
-    p.by[i] = b.y;
-    p.bz[i] = b.z;
-    p.cx[i] = c.x;
-    p.cy[i] = c.y;
-    p.cz[i] = c.z;
+void workPrisms(PrismTerms<Room>& p, int first, const LanePoints& a, const LanePoints& b, const LanePoints& c) {
+    LanePoints fa = flat(a), fb = flat(b), fc = flat(c);
+    LanePoints faB = sub(fa, b), fcB = sub(fc, b), aB = sub(a, b);
+    Lanes4 t[3] = {dot(faB, cross(fcB, sub(fb, b))), dot(faB, cross(aB, fcB)), dot(fcB, cross(aB, sub(c, b)))};
+    LanePoints ab = add(a, b);
+    LanePoints g[3] = {add(add(add(fa, b), fb), fc), add(add(ab, fc), fa), add(add(ab, c), fc)};
+    Lanes4 quarter = splatLanes(0.25f);
+    for (int q = 0; q < 3; ++q) {
+        LanePoints m = scale(scale(g[q], quarter), t[q]);
+        storeLanes(p.t[q] + first, t[q]);
+        storeLanes(p.mx[q] + first, m.x);
+        storeLanes(p.my[q] + first, m.y);
+        storeLanes(p.mz[q] + first, m.z);
+    }
 }
 
+// The terms of triangles 0..count-1 summed in order into volume6 and the
+// moment, each from zero.
 template <int Room>
-void workPrisms(PrismLanes<Room>& p) {
-    Lanes4 quarter = splatLanes(0.25f);
-    for (int i = 0; i < p.count; i += 4) {
-        LanePoints a{loadLanes(p.ax + i), loadLanes(p.ay + i), loadLanes(p.az + i)};
-        LanePoints b{loadLanes(p.bx + i), loadLanes(p.by + i), loadLanes(p.bz + i)};
-        LanePoints c{loadLanes(p.cx + i), loadLanes(p.cy + i), loadLanes(p.cz + i)};
-        LanePoints fa = flat(a), fb = flat(b), fc = flat(c);
-        LanePoints faB = sub(fa, b), fcB = sub(fc, b), aB = sub(a, b);
-        Lanes4 t[3] = {dot(faB, cross(fcB, sub(fb, b))), dot(faB, cross(aB, fcB)), dot(fcB, cross(aB, sub(c, b)))};
-        LanePoints ab = add(a, b);
-        LanePoints g[3] = {add(add(add(fa, b), fb), fc), add(add(ab, fc), fa), add(add(ab, c), fc)};
+void sumPrisms(const PrismTerms<Room>& p, int count, float* volume6, Vec3* moment) {
+    float v = 0.0f, mx = 0.0f, my = 0.0f, mz = 0.0f;
+    for (int i = 0; i < count; ++i) {
         for (int q = 0; q < 3; ++q) {
-            LanePoints m = scale(scale(g[q], quarter), t[q]);
-            storeLanes(p.t[q] + i, t[q]);
-            storeLanes(p.mx[q] + i, m.x);
-            storeLanes(p.my[q] + i, m.y);
-            storeLanes(p.mz[q] + i, m.z);
+            v += p.t[q][i];
+            mx += p.mx[q][i];
+            my += p.my[q][i];
+            mz += p.mz[q][i];
         }
     }
+    *volume6 = v;
+    *moment = Vec3{mx, my, mz};
 }

@@ -81,20 +81,68 @@ Result prismSums(const Inputs& in) {
 Result prismLaneSums(const Inputs& in) {
     Vec3 t[prismTriangles][3];
     prismCorners(in, t);
-    static PrismLanes<prismTriangles> lanes;
-    lanes.count = 0;
-    for (auto& tri : t) addLaneTriangle(lanes, tri[0], tri[1], tri[2]);
-    workPrisms(lanes);
-    float volume6 = 0.0f, mx = 0.0f, my = 0.0f, mz = 0.0f;
-    for (int i = 0; i < lanes.count; ++i) {
-        for (int q = 0; q < 3; ++q) {
-            volume6 += lanes.t[q][i];
-            mx += lanes.mx[q][i];
-            my += lanes.my[q][i];
-            mz += lanes.mz[q][i];
-        }
+    static PrismTerms<prismTriangles> terms;
+    for (int i = 0; i < prismTriangles; i += 4) {
+        auto lanes = [&](int corner) {
+            Vec3 p[4];
+            for (int l = 0; l < 4; ++l) p[l] = t[i + l < prismTriangles ? i + l : 0][corner];
+            return LanePoints{lanesOf(p[0].x, p[1].x, p[2].x, p[3].x), lanesOf(p[0].y, p[1].y, p[2].y, p[3].y),
+                              lanesOf(p[0].z, p[1].z, p[2].z, p[3].z)};
+        };
+        workPrisms(terms, i, lanes(0), lanes(1), lanes(2));
     }
-    return Result{{Vec3{volume6, 0.0f, 0.0f}, Vec3{mx, my, mz}}};
+    Result r{};
+    sumPrisms(terms, prismTriangles, &r.v[0].x, &r.v[1]);
+    return r;
+}
+
+// Four contacts, one per lane: the inputs' points c, a, d, b, on a body A at
+// d and a body B at b whose inverse masses and inertias differ per lane.
+Vec3 setUpPoint(const Inputs& in, int lane) { return lane == 0 ? in.c : lane == 1 ? in.a : lane == 2 ? in.d : in.b; }
+Body setUpBody(const Inputs& in, int lane, bool second) {
+    Body b{};
+    b.position = second ? in.b : in.d;
+    float k = static_cast<float>(lane + 1);
+    b.invMass = second ? std::fabs(in.c.y) * k : std::fabs(in.s) * k;
+    b.invInertia = second ? std::fabs(in.c.z) / k : std::fabs(in.a.x) / k;
+    return b;
+}
+
+// The contact set-up of lane L with Mat3 operations: the inverse of the
+// two bodies' effective mass matrices summed, and the arm from A.
+template <int L>
+Result setUpOfLane(const Inputs& in) {
+    Body a = setUpBody(in, L, false), b = setUpBody(in, L, true);
+    Vec3 p = setUpPoint(in, L);
+    return rows(cofactorInverse(sum(effectiveMassMatrix(a, p, p), effectiveMassMatrix(b, p, p))));
+}
+
+template <int L>
+Result laneSetUpOfLane(const Inputs& in) {
+    Lanes4 massA, inertiaA, massB, inertiaB;
+    LanePoints p, pa, pb;
+    float v[7][4];
+    for (int l = 0; l < 4; ++l) {
+        Body a = setUpBody(in, l, false), b = setUpBody(in, l, true);
+        Vec3 q = setUpPoint(in, l);
+        float f[] = {q.x, q.y, q.z, a.invMass, a.invInertia, b.invMass, b.invInertia};
+        for (int k = 0; k < 7; ++k) v[k][l] = f[k];
+    }
+    auto lanes = [&v](int k) { return lanesOf(v[k][0], v[k][1], v[k][2], v[k][3]); };
+    p = LanePoints{lanes(0), lanes(1), lanes(2)};
+    pa = LanePoints{splatLanes(in.d.x), splatLanes(in.d.y), splatLanes(in.d.z)};
+    pb = LanePoints{splatLanes(in.b.x), splatLanes(in.b.y), splatLanes(in.b.z)};
+    massA = lanes(3);
+    inertiaA = lanes(4);
+    massB = lanes(5);
+    inertiaB = lanes(6);
+    LaneRows k = cofactorInverse(sum(laneEffectiveMassMatrix(sub(p, pa), massA, inertiaA), laneEffectiveMassMatrix(sub(p, pb), massB, inertiaB)));
+    Packed3 r0[4], r1[4], r2[4];
+    Lanes4 zero = splatLanes(0.0f);
+    transposeLanes(k.r0.x, k.r0.y, k.r0.z, zero, r0);
+    transposeLanes(k.r1.x, k.r1.y, k.r1.z, zero, r1);
+    transposeLanes(k.r2.x, k.r2.y, k.r2.z, zero, r2);
+    return Result{{unpack(r0[L]), unpack(r1[L]), unpack(r2[L])}};
 }
 
 const PackedCase cases[] = {
@@ -126,6 +174,10 @@ const PackedCase cases[] = {
     {"effective mass matrix", [](const Inputs& i) { Body b = bodyOf(i); return rows(effectiveMassMatrix(b, i.c, i.c)); },
      [](const Inputs& i) { Body b = bodyOf(i); return rows(packedEffectiveMassMatrix(b, i.c)); }},
     {"prisms four triangles at a time", prismSums, prismLaneSums},
+    {"contact set-up four at a time, lane 0", setUpOfLane<0>, laneSetUpOfLane<0>},
+    {"contact set-up four at a time, lane 1", setUpOfLane<1>, laneSetUpOfLane<1>},
+    {"contact set-up four at a time, lane 2", setUpOfLane<2>, laneSetUpOfLane<2>},
+    {"contact set-up four at a time, lane 3", setUpOfLane<3>, laneSetUpOfLane<3>},
 };
 
 // Mostly ordinary magnitudes, with zeros of both signs, tiny and huge values.
