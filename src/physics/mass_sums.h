@@ -78,6 +78,8 @@ struct PrismTerms {
     static constexpr int room = (Room + 3) / 4 * 4;
     // Per tetrahedron q of triangle i: t[q][i], and its centre times t.
     alignas(16) float t[3][room], mx[3][room], my[3][room], mz[3][room];
+    // Triangle i's term of its face's normal in facePlane: (C - A) × (B - A).
+    alignas(16) float nx[room], ny[room], nz[room];
 };
 
 // Triangles first..first+3, with corners a (the fan's first), b and c.
@@ -88,6 +90,10 @@ void workPrisms(PrismTerms<Room>& p, int first, const LanePoints& a, const LaneP
     Lanes4 t[3] = {dot(faB, cross(fcB, sub(fb, b))), dot(faB, cross(aB, fcB)), dot(fcB, cross(aB, sub(c, b)))};
     LanePoints ab = add(a, b);
     LanePoints g[3] = {add(add(add(fa, b), fb), fc), add(add(ab, fc), fa), add(add(ab, c), fc)};
+    LanePoints n = cross(sub(c, a), sub(b, a));
+    storeLanes(p.nx + first, n.x);
+    storeLanes(p.ny + first, n.y);
+    storeLanes(p.nz + first, n.z);
     Lanes4 quarter = splatLanes(0.25f);
     for (int q = 0; q < 3; ++q) {
         LanePoints m = scale(scale(g[q], quarter), t[q]);
@@ -96,6 +102,19 @@ void workPrisms(PrismTerms<Room>& p, int first, const LanePoints& a, const LaneP
         storeLanes(p.my[q] + first, m.y);
         storeLanes(p.mz[q] + first, m.z);
     }
+}
+
+// facePlane's normal of a face whose fan is triangles first..first+count-1
+// (count at least 1): their terms summed in order from a zero vector.
+template <int Room>
+Vec3 sumFanNormal(const PrismTerms<Room>& p, int first, int count) {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    for (int i = first; i < first + count; ++i) {
+        x += p.nx[i];
+        y += p.ny[i];
+        z += p.nz[i];
+    }
+    return Vec3{x, y, z};
 }
 
 // The terms of triangles 0..count-1 summed in order into volume6 and the

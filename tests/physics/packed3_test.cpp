@@ -96,6 +96,43 @@ Result prismLaneSums(const Inputs& in) {
     return r;
 }
 
+// A fan of six corners: its normal as facePlane forms it with Vec3
+// operations, and from the triangles' terms worked four at a time.
+constexpr int fanCorners = 6;
+void fanOf(const Inputs& in, Vec3 (&p)[fanCorners]) {
+    Vec3 q[] = {in.a, in.b, in.c, in.d, scale(in.a, in.s), scale(in.b, in.s)};
+    for (int i = 0; i < fanCorners; ++i) p[i] = q[i];
+}
+Result fanNormal(const Inputs& in) {
+    Vec3 p[fanCorners];
+    fanOf(in, p);
+    Vec3 sum{0, 0, 0}, previous = sub(p[1], p[0]);
+    for (int i = 2; i < fanCorners; ++i) {
+        Vec3 a = sub(p[i], p[0]);
+        sum = add(sum, cross(a, previous));
+        previous = a;
+    }
+    return one(sum);
+}
+Result laneFanNormal(const Inputs& in) {
+    Vec3 p[fanCorners];
+    fanOf(in, p);
+    static PrismTerms<fanCorners - 2> terms;
+    for (int i = 0; i < fanCorners - 2; i += 4) {
+        auto lanes = [&](int corner) {
+            Vec3 v[4];
+            for (int l = 0; l < 4; ++l) {
+                int k = 2 + (i + l < fanCorners - 2 ? i + l : 0);
+                v[l] = corner == 0 ? p[0] : corner == 1 ? p[k - 1] : p[k];
+            }
+            return LanePoints{lanesOf(v[0].x, v[1].x, v[2].x, v[3].x), lanesOf(v[0].y, v[1].y, v[2].y, v[3].y),
+                              lanesOf(v[0].z, v[1].z, v[2].z, v[3].z)};
+        };
+        workPrisms(terms, i, lanes(0), lanes(1), lanes(2));
+    }
+    return one(sumFanNormal(terms, 0, fanCorners - 2));
+}
+
 // Four contacts, one per lane: the inputs' points c, a, d, b, on a body A at
 // d and a body B at b whose inverse masses and inertias differ per lane.
 Vec3 setUpPoint(const Inputs& in, int lane) { return lane == 0 ? in.c : lane == 1 ? in.a : lane == 2 ? in.d : in.b; }
@@ -174,6 +211,7 @@ const PackedCase cases[] = {
     {"effective mass matrix", [](const Inputs& i) { Body b = bodyOf(i); return rows(effectiveMassMatrix(b, i.c, i.c)); },
      [](const Inputs& i) { Body b = bodyOf(i); return rows(packedEffectiveMassMatrix(b, i.c)); }},
     {"prisms four triangles at a time", prismSums, prismLaneSums},
+    {"fan normal four triangles at a time", fanNormal, laneFanNormal},
     {"contact set-up four at a time, lane 0", setUpOfLane<0>, laneSetUpOfLane<0>},
     {"contact set-up four at a time, lane 1", setUpOfLane<1>, laneSetUpOfLane<1>},
     {"contact set-up four at a time, lane 2", setUpOfLane<2>, laneSetUpOfLane<2>},
