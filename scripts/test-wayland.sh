@@ -2,8 +2,9 @@
 # The desktop stage: the saver, the idle watcher and swayidle under the
 # compositors and hosts Linux users have, each run as an unprivileged user
 # (the compositors refuse root): sway 1.7 nested on Xvfb (two outputs, and
-# one at scale 2), GNOME's mutter 43 headless, an X11 session with no bus,
-# xscreensaver on a display of two screens. They run the binary as
+# one at scale 2), GNOME's mutter 43 headless, KDE's KWin 5.27 nested on
+# Xvfb (the same), an X11 session with no bus, xscreensaver on a
+# display of two screens. They run the binary as
 # `cmake --install` lays it out, which also gives the systemd user unit to
 # check.
 set -euo pipefail
@@ -32,7 +33,7 @@ grep -qx "ExecStart=$bin --idle-watch 10" "$unit" || fail "the unit runs: $(grep
 systemd-analyze verify --man=no "$unit" || fail "systemd rejects the unit"
 echo "wayland: the installed user unit is valid and runs the installed binary"
 
-for test in sway mutter idle_x11 xscreensaver_screens; do
+for test in sway mutter kwin idle_x11 xscreensaver_screens; do
   echo "-- $test"
   bash "tests/wayland/$test.sh" "$bin" "$root"
 done

@@ -45,14 +45,17 @@ chmod 0666 /tmp/precious
 before=$(find /tmp/.config /tmp/.local /tmp/mods -printf '%p %s\n' | sort)
 
 # runs the saver on the root window as that user until stderr shows $1
-# (or 60 s pass); leaves its stderr in /tmp/err.
+# (or 60 s pass); leaves its stderr in /tmp/err. The last run's file goes
+# first: the shell truncates it only once the saver's process is forked, and
+# a look before that would read the old lines.
 run_until() {
   local wanted=$1; shift
+  rm -f /tmp/err
   setpriv --reuid=$uid --regid=$uid --clear-groups env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
     SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=2 "$bin" -root "$@" 2> /tmp/err &
   local saver=$!
   for _ in $(seq 600); do
-    grep -q "$wanted" /tmp/err && break
+    grep -qs "$wanted" /tmp/err && break
     kill -0 "$saver" 2> /dev/null || break
     sleep 0.1
   done
@@ -89,10 +92,11 @@ after=$(find /tmp/.config /tmp/.local /tmp/mods -printf '%p %s\n' | sort)
 state=/tmp/home-state
 mkdir -p "$state/kelvanto"
 ln -s /tmp/precious "$state/kelvanto/debug.!"
+rm -f /tmp/err
 XDG_STATE_HOME=$state XDG_CONFIG_HOME=/tmp/home-config SDL_AUDIODRIVER=dummy \
   "$bin" -root --mod /tmp/mods/bad.kvd 2> /tmp/err &
 saver=$!
-for _ in $(seq 600); do grep -q "Error in MOD file" /tmp/err && break; sleep 0.1; done
+for _ in $(seq 600); do grep -qs "Error in MOD file" /tmp/err && break; sleep 0.1; done
 kill "$saver" 2> /dev/null || true
 wait "$saver" 2> /dev/null || true
 grep -q "Error in MOD file" /tmp/err || { cat /tmp/err; fail "no script error with a home"; }

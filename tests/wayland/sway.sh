@@ -134,7 +134,7 @@ watcher=$!
 wait_views 2 100
 pid=$(kelvanto_views | awk 'NR == 1 { print $1 }')
 [ "$(awk '{ print $4 }' "/proc/$pid/stat")" = "$watcher" ] || fail "the show is not the watcher's"
-grep -q "Wayland compositor's idle notification" "$out/watch.log" || fail "the watcher says: $(cat "$out/watch.log")"
+grep -q "idle notification (org_kde_kwin_idle)" "$out/watch.log" || fail "the watcher says: $(cat "$out/watch.log")"
 sleep 2
 grab_bout X11-1 watched.png
 xdotool key space

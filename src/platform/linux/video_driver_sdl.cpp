@@ -17,6 +17,24 @@ bool named(const char* variable) {
     return value && value[0];
 }
 
+// SDL's X11 driver opens an input method, and Xlib's parses the locale's
+// whole table of compose sequences for it (several milliseconds of every
+// start); nothing here reads typed text, only keys, so it gets an empty
+// table. Wayland's keyboard (xkbcommon) cannot read that one and says so
+// on stderr, and parses the locale's table in about 1.5 ms, so it keeps
+// its own. A table the user names is always read.
+void chooseComposeTable(const char* driver) {
+    static bool ours = false;
+    const char* name = driver ? driver : std::getenv("SDL_VIDEODRIVER");
+    if (name && std::strncmp(name, "wayland", 7) == 0) {
+        if (ours) unsetenv("XCOMPOSEFILE");
+        ours = false;
+    } else if (!named("XCOMPOSEFILE")) {
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
+        ours = true;
+    }
+}
+
 }  // namespace
 
 int videoDriversFor(WindowKind kind, const char* drivers[maxVideoDrivers]) {
@@ -45,6 +63,7 @@ int videoDriversFor(WindowKind kind, const char* drivers[maxVideoDrivers]) {
 }
 
 bool startVideo(const char* driver) {
+    chooseComposeTable(driver);
     if (driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (driver) SDL_ResetHint(SDL_HINT_VIDEODRIVER);

@@ -285,11 +285,6 @@ bool openWindow(const WindowRequest& request, const char** error) {
     // desktop's own timeouts (and swayidle's, xscreensaver's) go on while
     // the show runs.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // SDL opens an input method, and Xlib's parses the locale's whole table
-    // of compose sequences for it (several milliseconds of every start);
-    // nothing here reads typed text, only keys. A table the user names is
-    // still read.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
 #ifdef KELVANTO_HAVE_X11
     installXErrorHandler();
     if (request.kind == WindowKind::Foreign) {

@@ -186,4 +186,4 @@ bool gnomeInhibited() {
 
 }  // namespace
 
-const IdleSource gnomeIdleSource = {"GNOME's idle monitor", openGnome, waitGnome, gnomeInhibited, closeGnome};
+const IdleSource gnomeIdleSource = {"GNOME's idle monitor", openGnome, waitGnome, gnomeInhibited, closeGnome, nullptr};

@@ -56,6 +56,7 @@ bool openMonitor(std::uint32_t timeoutMs, std::string& source, std::string& erro
         if (candidates[i]->open(timeoutMs, reason)) {
             current = candidates[i];
             source = current->name;
+            if (current->protocol) source += std::string(" (") + current->protocol() + ")";
             return true;
         }
         addReason(reasons, reason);

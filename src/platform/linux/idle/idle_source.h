@@ -14,6 +14,9 @@ struct IdleSource {
     IdleEvent (*wait)(int waitMs);
     bool (*inhibited)();
     void (*close)();
+    // Which of its protocols an open source uses, where it has several;
+    // null otherwise.
+    const char* (*protocol)();
 };
 
 extern const IdleSource gnomeIdleSource;    // org.gnome.Mutter.IdleMonitor on the session bus

@@ -22,18 +22,18 @@ struct WaylandState {
     ext_idle_notification_v1* notification = nullptr;
     org_kde_kwin_idle* kdeIdle = nullptr;
     org_kde_kwin_idle_timeout* kdeTimeout = nullptr;
+    // The globals' names, bound once the registry is complete, so only the
+    // protocol that is used is bound.
+    std::uint32_t seatName = 0, notifierName = 0, kdeIdleName = 0;
     IdleEventQueue queue;
 };
 
 WaylandState wayland;
 
-void onGlobal(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
-    if (std::strcmp(interface, wl_seat_interface.name) == 0 && !wayland.seat)
-        wayland.seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-    else if (std::strcmp(interface, ext_idle_notifier_v1_interface.name) == 0)
-        wayland.notifier = static_cast<ext_idle_notifier_v1*>(wl_registry_bind(registry, name, &ext_idle_notifier_v1_interface, 1));
-    else if (std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0)
-        wayland.kdeIdle = static_cast<org_kde_kwin_idle*>(wl_registry_bind(registry, name, &org_kde_kwin_idle_interface, 1));
+void onGlobal(void*, wl_registry*, uint32_t name, const char* interface, uint32_t) {
+    if (std::strcmp(interface, wl_seat_interface.name) == 0 && !wayland.seatName) wayland.seatName = name;
+    else if (std::strcmp(interface, ext_idle_notifier_v1_interface.name) == 0) wayland.notifierName = name;
+    else if (std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0) wayland.kdeIdleName = name;
 }
 
 void onGlobalRemove(void*, wl_registry*, uint32_t) {}
@@ -62,16 +62,25 @@ bool openWayland(std::uint32_t timeoutMs, std::string& error) {
     wayland.registry = wl_display_get_registry(wayland.display);
     wl_registry_add_listener(wayland.registry, &registryListener, nullptr);
     wl_display_roundtrip(wayland.display);
-    if (!wayland.seat) {
+    wl_registry* registry = wayland.registry;
+    if (!wayland.seatName) {
         error = "the Wayland compositor has no seat";
-    } else if (wayland.notifier) {
-        wayland.notification = ext_idle_notifier_v1_get_idle_notification(wayland.notifier, timeoutMs, wayland.seat);
-        ext_idle_notification_v1_add_listener(wayland.notification, &notificationListener, nullptr);
-    } else if (wayland.kdeIdle) {
-        wayland.kdeTimeout = org_kde_kwin_idle_get_idle_timeout(wayland.kdeIdle, wayland.seat, timeoutMs);
-        org_kde_kwin_idle_timeout_add_listener(wayland.kdeTimeout, &kdeTimeoutListener, nullptr);
-    } else {
+    } else if (!wayland.notifierName && !wayland.kdeIdleName) {
         error = "the Wayland compositor offers neither ext-idle-notify-v1 nor org_kde_kwin_idle";
+    } else {
+        wayland.seat = static_cast<wl_seat*>(wl_registry_bind(registry, wayland.seatName, &wl_seat_interface, 1));
+        if (wayland.notifierName) {
+            wayland.notifier = static_cast<ext_idle_notifier_v1*>(
+                wl_registry_bind(registry, wayland.notifierName, &ext_idle_notifier_v1_interface, 1));
+            wayland.notification =
+                ext_idle_notifier_v1_get_idle_notification(wayland.notifier, timeoutMs, wayland.seat);
+            ext_idle_notification_v1_add_listener(wayland.notification, &notificationListener, nullptr);
+        } else {
+            wayland.kdeIdle = static_cast<org_kde_kwin_idle*>(
+                wl_registry_bind(registry, wayland.kdeIdleName, &org_kde_kwin_idle_interface, 1));
+            wayland.kdeTimeout = org_kde_kwin_idle_get_idle_timeout(wayland.kdeIdle, wayland.seat, timeoutMs);
+            org_kde_kwin_idle_timeout_add_listener(wayland.kdeTimeout, &kdeTimeoutListener, nullptr);
+        }
     }
     if (!wayland.notification && !wayland.kdeTimeout) {
         closeWayland();
@@ -109,10 +118,17 @@ IdleEvent waitWayland(int waitMs) {
     return popIdleEvent(wayland.queue);
 }
 
-// The compositor holds its idle notice back while an inhibitor is active.
+// The compositor holds its idle notice back while a client's idle
+// inhibitor (zwp_idle_inhibit_manager_v1) is active.
 bool waylandInhibited() { return false; }
+
+const char* waylandProtocol() { return wayland.notification ? "ext-idle-notify-v1" : "org_kde_kwin_idle"; }
 
 }  // namespace
 
-const IdleSource waylandIdleSource = {"the Wayland compositor's idle notification", openWayland, waitWayland,
-                                      waylandInhibited, closeWayland};
+const IdleSource waylandIdleSource = {"the Wayland compositor's idle notification",
+                                      openWayland,
+                                      waitWayland,
+                                      waylandInhibited,
+                                      closeWayland,
+                                      waylandProtocol};

@@ -131,4 +131,5 @@ bool x11Inhibited() { return false; }
 
 }  // namespace
 
-const IdleSource x11IdleSource = {"the X server's screen-saver extension", openX11, waitX11, x11Inhibited, closeX11};
+const IdleSource x11IdleSource = {"the X server's screen-saver extension", openX11, waitX11, x11Inhibited, closeX11,
+                                  nullptr};
