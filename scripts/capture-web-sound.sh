@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$1 seeds=$2 seconds=$3
 [ -f "$root/build-web/site/index.html" ] || { echo "capture-web-sound: build the page first (scripts/build-web.sh)" >&2; exit 2; }
-(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error > /dev/null)
+bash "$root/scripts/setup.sh" web
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server --bind 127.0.0.1 --directory "$root/build-web/site" "$port" > "$work/server.log" 2>&1 &
 server=$!

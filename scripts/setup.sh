@@ -4,10 +4,14 @@
 #   setup.sh [linux] [windows] [web] [host] [wayland] [bench] [all]
 #     linux    the Linux build (FFmpeg's libraries for --record), its unit,
 #              command-line and image tests (ffmpeg and ffprobe check the
-#              clips), the sanitizer and fuzz builds
+#              clips), the sanitizer and fuzz builds, and the title bar of
+#              the saver's window where the compositor leaves it to the
+#              program (GNOME on Wayland)
 #     windows  the mingw-w64 cross build, wine to run it, NSIS for the installer
 #     web      Emscripten and Chromium for the browser build and its tests
-#     host     xscreensaver, a PulseAudio server and the Debian packaging tools
+#     host     xscreensaver, a PulseAudio server, the Debian packaging tools
+#              and git (a checkout's package is dated by its last commit, and
+#              two clones of it are tried side by side)
 #     wayland  the desktops the saver and its idle watcher are tried under:
 #              sway, swayidle and grim, GNOME's mutter, KDE's KWin, xscreensaver, and
 #              what the test session needs (a session bus, python3-gi)
@@ -25,12 +29,13 @@ linux=(
   clang libclang-rt-14-dev
   libopenmpt-dev openmpt123 libxmp-dev
   libglib2.0-dev libwayland-dev wayland-protocols plasma-wayland-protocols libxss-dev
+  libdecor-0-plugin-1-cairo
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   python3
 )
 windows=(g++-mingw-w64-x86-64-posix googletest cmake ninja-build wine64 wine nsis fonts-liberation libstb-dev xvfb xauth xdotool imagemagick)
 web=(emscripten node-acorn nodejs chromium fonts-liberation fonts-dejavu-core imagemagick python3)
-host=(xscreensaver xscreensaver-gl mate-screensaver dbus-x11 lintian dpkg-dev debhelper fakeroot file man-db appstream desktop-file-utils binutils xvfb xauth xdotool imagemagick
+host=(xscreensaver xscreensaver-gl mate-screensaver dbus-x11 lintian dpkg-dev debhelper fakeroot file man-db appstream desktop-file-utils binutils xvfb xauth xdotool imagemagick git
   pulseaudio pulseaudio-utils)
 wayland=(sway swayidle grim xwayland mutter kwin-wayland dbus dbus-bin python3-gi libdecor-0-plugin-1-cairo
   xscreensaver xscreensaver-gl systemd xvfb xauth xdotool x11-utils imagemagick procps)
@@ -53,7 +58,7 @@ for group in "${groups[@]}"; do
   esac
 done
 
-# The web tests install puppeteer-core with npm. Some Node builds bring
+# The web tests' packages come from npm (below). Some Node builds bring
 # their own npm, which Debian's npm package would conflict with.
 if [ "$web_wanted" -eq 1 ] && ! command -v npm > /dev/null; then packages+=(npm); fi
 
@@ -77,4 +82,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -q
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends $(printf '%s\n' "${missing[@]}" | sort -u)
+fi
+
+# The web tests drive Chromium through puppeteer-core from npm: fetched
+# here with everything else, so the tests themselves need no network. The
+# copy of the lock file in node_modules says the packages are still the
+# ones it names.
+if [ "$web_wanted" -eq 1 ]; then
+  web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+  if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.kelvanto-lock.json"; then
+    (cd "$web_tests" && npm ci --no-audit --no-fund --loglevel=error > /dev/null)
+    cp "$web_tests/package-lock.json" "$web_tests/node_modules/.kelvanto-lock.json"
+  fi
 fi

@@ -3,12 +3,14 @@
 # it in the system's headless Chromium (tests/web/page_test.mjs), then
 # judges pictures and statistics against the native build
 # (tests/web/judge.py). Needs the native release build in build/ (made here
-# when missing) and npm for puppeteer-core; never downloads a browser.
+# when missing) and puppeteer-core (setup.sh web); never downloads a browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 started=$SECONDS
 ticks="${WEB_SIMULATE_TICKS:-100000}"
+
+bash scripts/setup.sh web
 
 bash scripts/build-web.sh | tail -n 1
 bytes=$(cat build-web/site/* | wc -c)
@@ -35,7 +37,6 @@ SDL_VIDEODRIVER=offscreen "$native" --screenshot "$out/native-3.png" --size 800x
 printf 'a = 1;\nb = (a + 2;\n' > "$out/broken.kvd"
 "$native" --check-arena "$out/broken.kvd" --json > "$out/native-mod.json" || true
 
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error > /dev/null)
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server --bind 127.0.0.1 --directory build-web/site "$port" > "$out/server.log" 2>&1 &

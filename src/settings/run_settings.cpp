@@ -10,25 +10,27 @@ namespace {
 
 // A stored mode no display could show (a 1 x 1 back buffer, or 16384 x
 // 16384 that takes gigabytes and seconds to open) gives way to the default
-// resolution.
-void replaceUnshowableDisplayMode() {
+// resolution. Only a mode somebody stored is worth a word: the first run's
+// default 640 x 480 on a smaller screen just gives way.
+void replaceUnshowableDisplayMode(bool stored) {
     int width = appliedSettings.width, height = appliedSettings.height;
     if (width == 0 && height == 0) return;
     DisplayModeBounds bounds = primaryDisplayModeBounds();
     if (displayModeWithin(bounds, width, height)) return;
+    appliedSettings.width = appliedSettings.height = 0;
+    if (!stored) return;
     char line[192];
     std::snprintf(line, sizeof line,
                   "the stored display mode %dx%d is not within %dx%d to %dx%d: the default resolution is used", width,
                   height, bounds.minWidth, bounds.minHeight, bounds.maxWidth, bounds.maxHeight);
     std::fprintf(stderr, "kelvanto: %s\n", line);
     logText(line);
-    appliedSettings.width = appliedSettings.height = 0;
 }
 
 }  // namespace
 
 void loadSettingsForRun(const RunOverrides& overrides) {
-    loadSettings();
+    bool stored = loadSettings();
     Settings run = appliedSettings.record;
     if (overrides.detail >= 0) run.detail = overrides.detail;
     bool sizeGiven = overrides.width > 0 && overrides.height > 0;
@@ -39,7 +41,7 @@ void loadSettingsForRun(const RunOverrides& overrides) {
     if (overrides.sound >= 0) run.soundOn = overrides.sound;
     applySettings(run);
     // A size given for this run stands in for the stored mode.
-    if (!sizeGiven) replaceUnshowableDisplayMode();
+    if (!sizeGiven) replaceUnshowableDisplayMode(stored);
 }
 
 StartupOptions appliedStartupOptions() {

@@ -30,8 +30,8 @@ constexpr int settingsRecordBytes = 24;
 
 void resetSettingsToDefaults();
 // Defaults, then the stored record if it has exactly 24 bytes; applied
-// either way.
-void loadSettings();
+// either way. True when a stored record was read.
+bool loadSettings();
 // Stores the edited record atomically; false when it could not be written
 // (then nothing changed).
 bool saveSettings();

@@ -48,14 +48,15 @@ Settings decodeSettings(const unsigned char* bytes) {
 
 void resetSettingsToDefaults() { editedSettings = defaultSettings; }
 
-void loadSettings() {
+bool loadSettings() {
     resetSettingsToDefaults();
     unsigned char bytes[settingsRecordBytes];
     // Only a value of exactly the record's length means anything; any other
     // length (or none) leaves the defaults.
-    if (readStoredValue(storedValueName, bytes, settingsRecordBytes) == settingsRecordBytes)
-        editedSettings = decodeSettings(bytes);
+    bool stored = readStoredValue(storedValueName, bytes, settingsRecordBytes) == settingsRecordBytes;
+    if (stored) editedSettings = decodeSettings(bytes);
     applySettings(editedSettings);
+    return stored;
 }
 
 bool saveSettings() {

@@ -38,4 +38,18 @@ done << 'CASES'
 800 600 0
 CASES
 grep -q "stored display mode" "$XDG_STATE_HOME/kelvanto/debug.!" || fail "the log has no line about the mode"
+
+# A first run (nothing stored) on a screen smaller than the default
+# 640x480 fills the screen without a word about a stored mode.
+stop_xvfb
+start_xvfb 320x240x24
+rm -f "$record"
+xdotool mousemove 160 120
+"$kelvanto" /s 2> "$work/err" &
+pid=$!
+wait_until_drawn 160 120 || { kill "$pid"; cat "$work/err"; fail "first run: nothing drawn"; }
+! grep -q "display mode" "$work/err" || { cat "$work/err"; fail "first run: a line about a stored mode"; }
+xdotool mousemove 300 200
+ended_within "$pid" 30 || { kill "$pid"; fail "first run: the mouse did not end it within 3 s"; }
+wait "$pid" || fail "first run: exit status $?"
 echo ok

@@ -11,7 +11,7 @@
 # - `kelvanto --idle-watch` binds ext-idle-notify-v1, which KWin offers
 #   beside org_kde_kwin_idle; while a player's idle inhibitor is held no
 #   show starts, once it is gone the show starts after the timeout, and a
-#   key ends it; SIGTERM ends the watcher;
+#   key ends it; idle again, the show again; SIGTERM ends both;
 # - on an output of scale 2 the saver draws at the output's pixels.
 # The KWin set-up tried and kept: `kwin_wayland --x11-display` as the
 # unprivileged user with its own XDG_RUNTIME_DIR and session bus,
@@ -183,12 +183,18 @@ grab_bout 1 watched.png
 xdotool key space
 ends_within "$show" 500 || fail "the watcher's show still runs 0.5 s after a key"
 running "$watcher" || fail "the watcher ended with its show"
+# It keeps watching: the compositor says idle again, the show again.
+again=""
+# (The first may linger as a child until the watcher reaps it.)
+for _ in $(seq 100); do again=$(show_of "$watcher" | grep -vx "$show" || true); [ -n "$again" ] && break; sleep 0.1; done
+[ -n "$again" ] || fail "no second show 10 s after the first ended"
 kill "$watcher"
 ends_within "$watcher" 2000 || fail "the watcher still runs 2 s after SIGTERM"
+running "$again" && fail "the watcher's show outlived it"
 status=0
 wait "$watcher" || status=$?
 [ "$status" -eq 143 ] || fail "the watcher exited with $status on SIGTERM"
-echo "kwin: the idle watcher binds ext-idle-notify-v1, waits while a player inhibits idling (show ${after} ms after it went), ends on a key"
+echo "kwin: the idle watcher binds ext-idle-notify-v1, waits while a player inhibits idling (show ${after} ms after it went), ends on a key, starts it again"
 stop_session
 
 # --- scale 2: the show is drawn at the output's pixels, not scaled up
