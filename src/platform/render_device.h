@@ -120,6 +120,11 @@ void clearScissor();
 // costs far more, against a draw call, than on a graphics card.
 bool fillIsCostly();
 
+// Hands the device the draws made so far. A software rasteriser draws them
+// then, so it holds the triangles of one light's passes at a time rather
+// than a whole frame's; the picture is the same.
+void submitDrawing();
+
 // Shows the back buffer on the window.
 void presentFrame();
 

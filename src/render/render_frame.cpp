@@ -204,7 +204,10 @@ void drawFrame(const FrameLighting& lighting) {
     setViewFromCamera(camera.orientation, camera.position);
     if (lighting.shadowsEnabled && boundVolumes(lighting)) findOccluders(camera.position, deviceWidth, deviceHeight);
     clearFrame(clearColour(lighting.fadeColour), 1.0f, 8);
-    for (int i = 0; i < lighting.lightCount; ++i) drawLight(i, lighting, i == 0);
+    for (int i = 0; i < lighting.lightCount; ++i) {
+        drawLight(i, lighting, i == 0);
+        submitDrawing();  // a software driver then holds one light's triangles at a time
+    }
     colourPass(lighting.fadeColour);
     bindTexture(0, 0);
     bindTexture(1, 0);

@@ -387,6 +387,12 @@ void clearScissor() { glDisable(GL_SCISSOR_TEST); }
 
 bool fillIsCostly() { return glDevice.open && glDevice.softwareRasteriser; }
 
+// A graphics card's driver submits at its own pace; flushing there only
+// adds work.
+void submitDrawing() {
+    if (glDevice.open && glDevice.softwareRasteriser) glFlush();
+}
+
 void presentFrame() {
     GlNearestRounding rounding;
     if (!glDevice.open) return;

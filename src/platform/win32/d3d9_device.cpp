@@ -443,6 +443,9 @@ void clearScissor() {
 // The device is always a hardware one (D3DDEVTYPE_HAL).
 bool fillIsCostly() { return false; }
 
+// The card's driver submits at its own pace.
+void submitDrawing() {}
+
 void presentFrame() {
     D3dNearestRounding rounding;
     if (!d3d.device || d3d.failed) return;
