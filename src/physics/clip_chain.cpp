@@ -285,12 +285,21 @@ bool sameOrder(const PairMemo& m, const PlaneQueue& planes) {
 // a plane comes in another order or keeps other vertices than it did.
 Replay replayChain(const PairMemo& m, const Body& a, const PlaneQueue& planes, const PackedRows& r, Body& out) {
     if (!sameOrder(m, planes)) return Replay::Failed;
-    static ChainVertices buffers[2];
-    ChainVertices* current = &buffers[0];
-    ChainVertices* next = &buffers[1];
     if (vertexCount(a) != m.steps[0].sourceCount) return Replay::Failed;
-    for (int i = 0; i < vertexCount(a); ++i) current->set(i, a.vertices[i].position);
-    current->finish(vertexCount(a));
+    // A's vertices as the chain reads them, kept while A's lists stay the
+    // same: the pairs come grouped by A, and a shape serial is never reused.
+    static ChainVertices source;
+    static const Body* sourceBody;
+    static uint32_t sourceShape;
+    if (sourceBody != &a || sourceShape != a.shapeSerial) {
+        for (int i = 0; i < vertexCount(a); ++i) source.set(i, a.vertices[i].position);
+        source.finish(vertexCount(a));
+        sourceBody = &a;
+        sourceShape = a.shapeSerial;
+    }
+    static ChainVertices buffers[2];
+    const ChainVertices* current = &source;
+    ChainVertices* next = &buffers[0];
     for (int k = 0; k < m.stepCount; ++k) {
         const MemoStep& step = m.steps[k];
         Vec3 n = unpack(transposeTimes(r, pack(planes.normals[step.plane])));
@@ -311,9 +320,9 @@ Replay replayChain(const PairMemo& m, const Body& a, const PlaneQueue& planes, c
             next->set(j, sub(p, scale(sub(p, q), t)));
         }
         next->finish(made.vertexCount);
-        ChainVertices* spent = current;
+        const ChainVertices* spent = current;
         current = next;
-        next = spent;
+        next = spent == &buffers[0] ? &buffers[0] : &buffers[1];
     }
     if (current->count != m.vertexCount) return Replay::Failed;
     finishIntersection(m, a, *current, out);

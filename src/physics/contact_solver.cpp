@@ -137,14 +137,16 @@ void setUpContacts() {
     int n = world.contactCount;
     static RowBodies links[maxContacts];
     static int order[maxContacts];
+    int32_t fewest = INT32_MAX;
     for (int i = 0; i < n; ++i) {
         const Contact& c = world.contacts[i];
         links[i] = RowBodies{useSolverBody(*c.bodyA), useSolverBody(*c.bodyB), !c.bodyA->fixed, !c.bodyB->fixed};
+        if (c.passes >= 0 && c.passes < fewest) fewest = c.passes;
     }
     orderRows(links, n, order);
     for (int i = 0; i < n; i += 4) setUpRows(i, n - i < 4 ? n - i : 4, order, links);
     activeRows = n;
-    nextDropOut = fewestPasses();
+    nextDropOut = fewest;
 }
 
 void solveContacts(int iteration) {
