@@ -213,24 +213,50 @@ void finishIntersection(const PairMemo& m, const Body& a, const ChainVertices& p
     out.verticesEnd = vertices + m.vertexCount;
     out.cornersEnd = out.corners;
     out.facesEnd = out.faces;
-    MassSums s{0.0f, packedZero(), packedZero()};
+    // Each face's fan of triangles noted; then the triangles' terms (their
+    // prisms', and their part of a formed face's normal), four triangles at
+    // a time; then the sums, one by one in the order massProperties and
+    // facePlane take.
+    constexpr int maxTriangles = maxMemoCorners;
+    uint8_t triangles[3][maxTriangles + 3];
+    int triangleCount = 0;
+    int firstTriangle[maxMemoFaces];
     const uint8_t* corners = m.corners;
     for (int k = 0; k < m.faceCount; ++k) {
-        int n = m.faceCorners[k], origin = m.faceOrigin[k];
-        auto corner = [&](int i) { return pack(positions.at(corners[i])); };
-        Vec3 normal;
-        float offset;
-        if (m.faceFormed[k]) {
-            facePlane(n, corner, &normal, &offset);
-        } else {
-            normal = a.faces[origin].normal;
+        int n = m.faceCorners[k];
+        firstTriangle[k] = triangleCount;
+        for (int i = 2; i < n; ++i, ++triangleCount) {
+            triangles[0][triangleCount] = corners[0];
+            triangles[1][triangleCount] = corners[i - 1];
+            triangles[2][triangleCount] = corners[i];
         }
-        addFace(s, normal, origin >= 0 ? a.faces[origin].weight : -1.0f, n, corner);
         corners += n;
     }
-    out.volume6 = s.volume6;
-    out.centroid = unpack(scale(s.moment, 1.0f / s.volume6));
-    out.normalSum = unpack(s.normalSum);
+    // The last block's spare lanes work the first vertex and are dropped.
+    for (int i = triangleCount; i % 4 != 0; ++i) triangles[0][i] = triangles[1][i] = triangles[2][i] = 0;
+    static PrismTerms<maxTriangles> terms;
+    for (int i = 0; i < triangleCount; i += 4) {
+        auto lanes = [&](int which) {
+            const uint8_t* v = triangles[which] + i;
+            return LanePoints{lanesOf(positions.x[v[0]], positions.x[v[1]], positions.x[v[2]], positions.x[v[3]]),
+                              lanesOf(positions.y[v[0]], positions.y[v[1]], positions.y[v[2]], positions.y[v[3]]),
+                              lanesOf(positions.z[v[0]], positions.z[v[1]], positions.z[v[2]], positions.z[v[3]])};
+        };
+        workPrisms(terms, i, lanes(0), lanes(1), lanes(2));
+    }
+    // The sum of normal times weight over the faces in order, the planes
+    // the clips changed formed from their fans.
+    Packed3 normalSum = packedZero();
+    for (int k = 0; k < m.faceCount; ++k) {
+        int n = m.faceCorners[k], origin = m.faceOrigin[k];
+        Vec3 normal = !m.faceFormed[k] ? a.faces[origin].normal : n >= 3 ? sumFanNormal(terms, firstTriangle[k], n - 2) : Vec3{0, 0, 0};
+        normalSum = add(normalSum, scale(pack(normal), origin >= 0 ? a.faces[origin].weight : -1.0f));
+    }
+    Vec3 moment;
+    sumPrisms(terms, triangleCount, &out.volume6, &moment);
+    float k = 1.0f / out.volume6;
+    out.centroid = Vec3{moment.x * k, moment.y * k, moment.z * k};
+    out.normalSum = unpack(normalSum);
 }
 
 enum class Replay { Failed, Intersection, Apart };

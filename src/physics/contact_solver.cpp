@@ -81,19 +81,54 @@ Packed3 clampedImpulse(const ContactRow& r) {
     return add(jt, normalPart);
 }
 
-void setUpRow(ContactRow& r, const Contact& c, int index, const RowBodies& bodies) {
-    r.invK = cofactorInverse(sum(packedEffectiveMassMatrix(*c.bodyA, c.point), packedEffectiveMassMatrix(*c.bodyB, c.point)));
-    r.armA = crossFactor(sub(c.point, c.bodyA->position));
-    r.armB = crossFactor(sub(c.point, c.bodyB->position));
-    r.normal = pack(c.normal);
-    r.impulse = pack(c.impulse);
-    r.a = bodies.a;
-    r.b = bodies.b;
-    // A negative count never runs out.
-    r.passes = c.passes < 0 ? INT32_MAX : c.passes;
-    r.contact = index;
-    r.movesA = bodies.movesA;
-    r.movesB = bodies.movesB;
+// Rows first..first+count-1 (count at most 4) from the contacts order
+// names, their matrices and arms worked side by side, a contact per lane;
+// lanes beyond count repeat the last contact and are dropped.
+void setUpRows(int first, int count, const int* order, const RowBodies* links) {
+    const Contact* c[4];
+    for (int l = 0; l < 4; ++l) c[l] = &world.contacts[order[first + (l < count ? l : count - 1)]];
+    auto lanes = [&c](auto field) { return lanesOf(field(*c[0]), field(*c[1]), field(*c[2]), field(*c[3])); };
+    LanePoints point{lanes([](const Contact& k) { return k.point.x; }), lanes([](const Contact& k) { return k.point.y; }),
+                     lanes([](const Contact& k) { return k.point.z; })};
+    LanePoints positionA{lanes([](const Contact& k) { return k.bodyA->position.x; }),
+                         lanes([](const Contact& k) { return k.bodyA->position.y; }),
+                         lanes([](const Contact& k) { return k.bodyA->position.z; })};
+    LanePoints positionB{lanes([](const Contact& k) { return k.bodyB->position.x; }),
+                         lanes([](const Contact& k) { return k.bodyB->position.y; }),
+                         lanes([](const Contact& k) { return k.bodyB->position.z; })};
+    LanePoints armA = sub(point, positionA), armB = sub(point, positionB);
+    LaneRows invK = cofactorInverse(sum(laneEffectiveMassMatrix(armA, lanes([](const Contact& k) { return k.bodyA->invMass; }),
+                                                                lanes([](const Contact& k) { return k.bodyA->invInertia; })),
+                                        laneEffectiveMassMatrix(armB, lanes([](const Contact& k) { return k.bodyB->invMass; }),
+                                                                lanes([](const Contact& k) { return k.bodyB->invInertia; }))));
+    Lanes4 zero = splatLanes(0.0f);
+    Packed3 k0[4], k1[4], k2[4], aYzx[4], aZxy[4], bYzx[4], bZxy[4];
+    transposeLanes(invK.r0.x, invK.r0.y, invK.r0.z, zero, k0);
+    transposeLanes(invK.r1.x, invK.r1.y, invK.r1.z, zero, k1);
+    transposeLanes(invK.r2.x, invK.r2.y, invK.r2.z, zero, k2);
+    // A cross factor's two halves are the arm turned (y, z, x) and (z, x, y).
+    transposeLanes(armA.y, armA.z, armA.x, zero, aYzx);
+    transposeLanes(armA.z, armA.x, armA.y, zero, aZxy);
+    transposeLanes(armB.y, armB.z, armB.x, zero, bYzx);
+    transposeLanes(armB.z, armB.x, armB.y, zero, bZxy);
+    for (int l = 0; l < count; ++l) {
+        int index = order[first + l];
+        const Contact& c = world.contacts[index];
+        const RowBodies& bodies = links[index];
+        ContactRow& r = rows[first + l];
+        r.invK = PackedRows{k0[l], k1[l], k2[l]};
+        r.armA = CrossFactor{aYzx[l], aZxy[l]};
+        r.armB = CrossFactor{bYzx[l], bZxy[l]};
+        r.normal = pack(c.normal);
+        r.impulse = pack(c.impulse);
+        r.a = bodies.a;
+        r.b = bodies.b;
+        // A negative count never runs out.
+        r.passes = c.passes < 0 ? INT32_MAX : c.passes;
+        r.contact = index;
+        r.movesA = bodies.movesA;
+        r.movesB = bodies.movesB;
+    }
 }
 
 }  // namespace
@@ -107,7 +142,7 @@ void setUpContacts() {
         links[i] = RowBodies{useSolverBody(*c.bodyA), useSolverBody(*c.bodyB), !c.bodyA->fixed, !c.bodyB->fixed};
     }
     orderRows(links, n, order);
-    for (int i = 0; i < n; ++i) setUpRow(rows[i], world.contacts[order[i]], order[i], links[order[i]]);
+    for (int i = 0; i < n; i += 4) setUpRows(i, n - i < 4 ? n - i : 4, order, links);
     activeRows = n;
     nextDropOut = fewestPasses();
 }

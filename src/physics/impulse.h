@@ -2,6 +2,7 @@
 // Impulse primitives used by the solver and the wrestlers' muscles. Fixed
 // bodies have zero inverse mass and inertia and are never changed.
 #include "physics/body.h"
+#include "physics/lanes4.h"
 #include "physics/packed3.h"
 
 struct Joint;
@@ -36,4 +37,13 @@ inline PackedRows packedEffectiveMassMatrix(const Body& b, Vec3 p) {
         return add(mul(e, invMass), mul(cross(cross(arm, e), arm), invInertia));
     };
     return PackedRows{response(Vec3{1, 0, 0}), response(Vec3{0, 1, 0}), response(Vec3{0, 0, 1})};
+}
+// The same for four arms (contact points less body positions) at once,
+// each lane bit for bit the packed matrix of its own arm and body.
+inline LaneRows laneEffectiveMassMatrix(const LanePoints& arm, Lanes4 invMass, Lanes4 invInertia) {
+    auto response = [&](float x, float y, float z) {
+        LanePoints e{splatLanes(x), splatLanes(y), splatLanes(z)};
+        return add(scale(e, invMass), scale(cross(cross(arm, e), arm), invInertia));
+    };
+    return LaneRows{response(1, 0, 0), response(0, 1, 0), response(0, 0, 1)};
 }

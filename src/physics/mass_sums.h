@@ -3,6 +3,7 @@
 // corner positions: the bodies' own lists, and the positions a replayed
 // chain of clips works out (clip_chain.cpp). Worked in packed registers,
 // each lane the float operation of the Vec3 formulas, in their order.
+#include "physics/lanes4.h"
 #include "physics/packed3.h"
 
 // t1 = (A' - B)·((C' - B) × (B' - B)), t2 = (A' - B)·((A - B) × (C' - B)),
@@ -67,4 +68,68 @@ void facePlane(int n, CornerAt corner, Vec3* normal, float* offset) {
     }
     *normal = unpack(sum);
     *offset = dot(sum, p0);
+}
+
+// The prisms of many triangles, worked four triangles at a time: the
+// terms addPrism adds (each tetrahedron's t and its centre times t), to be
+// summed afterwards one by one in the triangles' order, t1, t2, t3.
+template <int Room>
+struct PrismTerms {
+    static constexpr int room = (Room + 3) / 4 * 4;
+    // Per tetrahedron q of triangle i: t[q][i], and its centre times t.
+    alignas(16) float t[3][room], mx[3][room], my[3][room], mz[3][room];
+    // Triangle i's term of its face's normal in facePlane: (C - A) × (B - A).
+    alignas(16) float nx[room], ny[room], nz[room];
+};
+
+// Triangles first..first+3, with corners a (the fan's first), b and c.
+template <int Room>
+void workPrisms(PrismTerms<Room>& p, int first, const LanePoints& a, const LanePoints& b, const LanePoints& c) {
+    LanePoints fa = flat(a), fb = flat(b), fc = flat(c);
+    LanePoints faB = sub(fa, b), fcB = sub(fc, b), aB = sub(a, b);
+    Lanes4 t[3] = {dot(faB, cross(fcB, sub(fb, b))), dot(faB, cross(aB, fcB)), dot(fcB, cross(aB, sub(c, b)))};
+    LanePoints ab = add(a, b);
+    LanePoints g[3] = {add(add(add(fa, b), fb), fc), add(add(ab, fc), fa), add(add(ab, c), fc)};
+    LanePoints n = cross(sub(c, a), sub(b, a));
+    storeLanes(p.nx + first, n.x);
+    storeLanes(p.ny + first, n.y);
+    storeLanes(p.nz + first, n.z);
+    Lanes4 quarter = splatLanes(0.25f);
+    for (int q = 0; q < 3; ++q) {
+        LanePoints m = scale(scale(g[q], quarter), t[q]);
+        storeLanes(p.t[q] + first, t[q]);
+        storeLanes(p.mx[q] + first, m.x);
+        storeLanes(p.my[q] + first, m.y);
+        storeLanes(p.mz[q] + first, m.z);
+    }
+}
+
+// facePlane's normal of a face whose fan is triangles first..first+count-1
+// (count at least 1): their terms summed in order from a zero vector.
+template <int Room>
+Vec3 sumFanNormal(const PrismTerms<Room>& p, int first, int count) {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    for (int i = first; i < first + count; ++i) {
+        x += p.nx[i];
+        y += p.ny[i];
+        z += p.nz[i];
+    }
+    return Vec3{x, y, z};
+}
+
+// The terms of triangles 0..count-1 summed in order into volume6 and the
+// moment, each from zero.
+template <int Room>
+void sumPrisms(const PrismTerms<Room>& p, int count, float* volume6, Vec3* moment) {
+    float v = 0.0f, mx = 0.0f, my = 0.0f, mz = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        for (int q = 0; q < 3; ++q) {
+            v += p.t[q][i];
+            mx += p.mx[q][i];
+            my += p.my[q][i];
+            mz += p.mz[q][i];
+        }
+    }
+    *volume6 = v;
+    *moment = Vec3{mx, my, mz};
 }

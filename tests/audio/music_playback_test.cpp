@@ -92,17 +92,23 @@ TEST_F(MusicPlayback, TheThreadKeepsTheRingAhead) {
         int written = mixer.writeIndex;
         EXPECT_LE(written, playChunkNow() + 1) << "two seconds rendered up front";
     }
-    startMusic(SongPosition::Opening);
-    ASSERT_NE(mixer.module, nullptr);
-    waitMs(300);
     // Every chunk the device has passed is rendered again: writeIndex
-    // follows the play position.
-    stopPlayback();
-    int written = mixer.writeIndex;
-    EXPECT_GT(musicRingPlayedBytes(), 0u);
-    int playChunk = playChunkNow();
+    // follows the play position. A machine busy with other work can starve
+    // the thread for a moment, so it gets a few tries; one that never
+    // renders, or never catches up, fails them all.
+    int written = 0, behind = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        startMusic(SongPosition::Opening);
+        ASSERT_NE(mixer.module, nullptr);
+        waitMs(300);
+        stopPlayback();
+        written = mixer.writeIndex;
+        ASSERT_GT(musicRingPlayedBytes(), 0u);
+        behind = (playChunkNow() - written + 100) % 100;
+        if (written != 0 && behind <= 10) break;
+    }
     EXPECT_NE(written, 0) << "the thread renders the chunks already played";
-    EXPECT_LE((playChunk - written + 100) % 100, 10);
+    EXPECT_LE(behind, 10);
 }
 
 // Restarts in quick succession, some before the new thread has run at

@@ -23,9 +23,34 @@ python3 "$here/x11_host_window.py" 160 90 > "$work/host-id" &
 for _ in $(seq 100); do [ -s "$work/host-id" ] && break; sleep 0.05; done
 wid=$(cat "$work/host-id")
 
+# The host window back to its white background: the last preview's
+# picture stays in it after that preview ends, and would pass for the next
+# one's first frame before that one has even made its textures.
+clear_host() {
+  python3 - "$wid" << 'PY'
+import ctypes, ctypes.util, sys
+x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+display = x11.XOpenDisplay(None)
+x11.XClearWindow(display, int(sys.argv[1], 16))
+x11.XSync(display, 0)
+PY
+  local b=""
+  for _ in $(seq 50); do
+    b=$(brightness "$wid")
+    awk -v b="$b" 'BEGIN { exit !(b >= 0.9) }' && return 0
+    sleep 0.1
+  done
+  fail "the host window did not clear (brightness $b)"
+}
+
 # One preview until its first frame shows (the window is no longer white
 # nor black), then ended.
 show_once() {
+  clear_host
   "$bin" --window-id "$wid" --seed 1 --no-sound 2> "$work/err" &
   local saver=$! b=""
   for _ in $(seq 300); do
