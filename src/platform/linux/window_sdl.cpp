@@ -230,7 +230,10 @@ void preferOffscreenWithoutDisplay() {
     if (!displayNamed()) setEnvironmentValue("SDL_VIDEODRIVER", "offscreen", false);
 }
 
-void prepareWindowEnvironment(const WindowRequest& request) { chooseFirstComposeTable(request.kind); }
+void prepareWindowEnvironment(const WindowRequest& request) {
+    if (request.kind == WindowKind::Offscreen) setEnvironmentValue("SDL_VIDEODRIVER", "offscreen", true);
+    chooseFirstComposeTable(request.kind);
+}
 
 namespace {
 
