@@ -50,3 +50,7 @@ bool canLookUpWindows();
 // headless tools never wait on or warn about a missing display. Call before
 // openWindow.
 void preferOffscreenWithoutDisplay();
+// Makes the changes to the process environment that opening this window
+// would make, so that they come before any other thread reads it. Call
+// before starting threads that read the environment.
+void prepareWindowEnvironment(const WindowRequest& request);

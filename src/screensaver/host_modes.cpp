@@ -124,6 +124,7 @@ int runHostMode(const Options& options) {
     // A box where someone can answer it: the compiler's message, the line
     // and a caret, also on stderr.
     scriptErrorReporter = unattended ? reportScriptErrorUnattended : showScriptErrorBox;
+    prepareWindowEnvironment(request);  // before the preparation thread reads it
     prepareStartup();  // the textures are made while the window opens
     const char* error = nullptr;
     bool opened = openWindow(request, &error);

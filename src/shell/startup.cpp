@@ -10,6 +10,7 @@
 #include "physics/ranmar.h"
 #include "physics/world.h"
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/render_device.h"
 #include "platform/sound_claim.h"
 #include "platform/window.h"
@@ -92,11 +93,22 @@ ThreadHandle preparation;
 
 // Rounding downward: the simulation's mode, in which startGame would have
 // made these pixels itself.
+// The cache's place and key and the fonts come from the environment (and
+// fontconfig's reading of it), which the opening window may still change.
 void preparationMain(void*) {
-    if (loadCachedStartupPixels()) return;
+    bool cached;
+    {
+        EnvironmentHold hold;
+        cached = loadCachedStartupPixels();
+    }
+    if (cached) return;
     startBuiltInTextures(simulationRoundingMode());
-    prepareGlyphAtlasPixels();
+    {
+        EnvironmentHold hold;
+        prepareGlyphAtlasPixels();
+    }
     prepareMaterialPixels();
+    EnvironmentHold hold;
     storeStartupPixels();
 }
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/environment.h"
+
 namespace {
 
 std::uint64_t dialogOwner = 0;
@@ -63,7 +65,7 @@ void prepareProcess() {
     if (address && address[0]) return;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    setEnvironmentValue("DBUS_SESSION_BUS_ADDRESS", "disabled:", true);
 }
 
 std::vector<std::string> programArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/environment.h"
+
 namespace {
 
 bool named(const char* variable) {
@@ -27,10 +29,10 @@ void chooseComposeTable(const char* driver) {
     static bool ours = false;
     const char* name = driver ? driver : std::getenv("SDL_VIDEODRIVER");
     if (name && std::strncmp(name, "wayland", 7) == 0) {
-        if (ours) unsetenv("XCOMPOSEFILE");
+        if (ours) removeEnvironmentValue("XCOMPOSEFILE");
         ours = false;
     } else if (!named("XCOMPOSEFILE")) {
-        setenv("XCOMPOSEFILE", "/dev/null", 1);
+        setEnvironmentValue("XCOMPOSEFILE", "/dev/null", true);
         ours = true;
     }
 }
@@ -60,6 +62,12 @@ int videoDriversFor(WindowKind kind, const char* drivers[maxVideoDrivers]) {
     }
     drivers[0] = nullptr;
     return 1;
+}
+
+void chooseFirstComposeTable(WindowKind kind) {
+    const char* drivers[maxVideoDrivers];
+    videoDriversFor(kind, drivers);
+    chooseComposeTable(drivers[0]);
 }
 
 bool startVideo(const char* driver) {

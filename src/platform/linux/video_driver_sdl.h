@@ -10,6 +10,11 @@ constexpr int maxVideoDrivers = 2;
 // many were written.
 int videoDriversFor(WindowKind kind, const char* drivers[maxVideoDrivers]);
 
+// Sets the environment the first driver is started with, ahead of time:
+// called before other threads read the environment, it leaves startVideo
+// nothing to change for that driver.
+void chooseFirstComposeTable(WindowKind kind);
+
 // Starts SDL's video with the named driver (null: SDL's own choice). False
 // when it cannot start, with SDL's reason in SDL_GetError.
 bool startVideo(const char* driver);

@@ -18,6 +18,7 @@
 #endif
 
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/linux/lost_display.h"
 
 namespace {
@@ -46,8 +47,12 @@ void requestContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // The scene is drawn into a frame buffer of the device's own, with its
+    // own depth and stencil; the window only receives the finished picture,
+    // so a depth and stencil buffer of the window's size (3.7 MB at
+    // 1280 x 720, cleared and kept by a software driver) would go unused.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
@@ -127,7 +132,7 @@ void showOnScreenOf(std::uint64_t window) {
     std::size_t dot = name.find('.', colon);
     if (dot != std::string::npos) name.resize(dot);
     name += "." + std::to_string(XScreenNumberOfScreen(attributes.screen));
-    setenv("DISPLAY", name.c_str(), 1);
+    setEnvironmentValue("DISPLAY", name.c_str(), true);
     // Its screen list would hold every screen again, the first one first.
     SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
 }
@@ -222,7 +227,12 @@ bool displayNamed() {
 }  // namespace
 
 void preferOffscreenWithoutDisplay() {
-    if (!displayNamed()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!displayNamed()) setEnvironmentValue("SDL_VIDEODRIVER", "offscreen", false);
+}
+
+void prepareWindowEnvironment(const WindowRequest& request) {
+    if (request.kind == WindowKind::Offscreen) setEnvironmentValue("SDL_VIDEODRIVER", "offscreen", true);
+    chooseFirstComposeTable(request.kind);
 }
 
 namespace {
@@ -270,7 +280,7 @@ bool openWindow(const WindowRequest& request, const char** error) {
         *error = "a window is already open";
         return false;
     }
-    if (request.kind == WindowKind::Offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (request.kind == WindowKind::Offscreen) setEnvironmentValue("SDL_VIDEODRIVER", "offscreen", true);
     // Without a display SDL would quietly pick its offscreen driver, and a
     // saver nobody can see would run forever. An explicit driver is obeyed.
     const char* driver = std::getenv("SDL_VIDEODRIVER");

@@ -89,3 +89,4 @@ std::uint64_t rootWindowId() { return 0; }
 
 bool canLookUpWindows() { return false; }
 void preferOffscreenWithoutDisplay() {}
+void prepareWindowEnvironment(const WindowRequest&) {}

@@ -5,7 +5,7 @@ file(GLOB win32_platform_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.c
 # (DirectSound voices, the Win32 file reader). A name that is missing here
 # fails the configuration.
 set(win32_portable_sources file_read_status.cpp image_file.cpp wav_file.cpp software_voices.cpp user_dirs.cpp output_limiter.cpp
-  wakeable_sleep.cpp mouse_rule.cpp picture_fit.cpp)
+  wakeable_sleep.cpp mouse_rule.cpp picture_fit.cpp environment_hold.cpp)
 list(TRANSFORM win32_portable_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/../portable/)
 target_sources(kv_platform PRIVATE ${win32_platform_sources} ${win32_portable_sources})
 target_compile_definitions(kv_platform PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)

@@ -179,6 +179,7 @@ void swapWindow() {}
 std::uint64_t rootWindowId() { return 0; }
 
 void preferOffscreenWithoutDisplay() {}
+void prepareWindowEnvironment(const WindowRequest&) {}
 
 int displayRefreshRate() {
     DEVMODEW mode{};
