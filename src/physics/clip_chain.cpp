@@ -82,6 +82,7 @@ bool noteIntersection(PairMemo& m, const Body& inter) {
     for (int j = 0; j < m.vertexCount; ++j) m.vertexOrigin[j] = static_cast<int8_t>(vertexOriginInA(m, j));
     m.faceCount = faceCount(inter);
     m.cornerCount = 0;
+    m.triangleCount = 0;
     for (int k = 0; k < m.faceCount; ++k) {
         const Face& f = inter.faces[k];
         m.faceOrigin[k] = static_cast<int8_t>(faceOriginInA(m, k));
@@ -90,8 +91,15 @@ bool noteIntersection(PairMemo& m, const Body& inter) {
         if (!f.planeDue && m.faceOrigin[k] < 0) return false;
         if (m.cornerCount + f.cornerCount > maxMemoCorners) return false;
         m.faceCorners[k] = static_cast<uint8_t>(f.cornerCount);
-        for (int i = 0; i < f.cornerCount; ++i) m.corners[m.cornerCount++] = static_cast<uint8_t>(f.corners[i].index);
+        m.cornerCount += f.cornerCount;
+        m.firstTriangle[k] = static_cast<uint8_t>(m.triangleCount);
+        for (int i = 2; i < f.cornerCount; ++i, ++m.triangleCount) {
+            m.triangles[0][m.triangleCount] = static_cast<uint8_t>(f.corners[0].index);
+            m.triangles[1][m.triangleCount] = static_cast<uint8_t>(f.corners[i - 1].index);
+            m.triangles[2][m.triangleCount] = static_cast<uint8_t>(f.corners[i].index);
+        }
     }
+    for (int i = m.triangleCount; i % 4 != 0; ++i) m.triangles[0][i] = m.triangles[1][i] = m.triangles[2][i] = 0;
     return true;
 }
 
@@ -213,31 +221,15 @@ void finishIntersection(const PairMemo& m, const Body& a, const ChainVertices& p
     out.verticesEnd = vertices + m.vertexCount;
     out.cornersEnd = out.corners;
     out.facesEnd = out.faces;
-    // Each face's fan of triangles noted; then the triangles' terms (their
-    // prisms', and their part of a formed face's normal), four triangles at
-    // a time; then the sums, one by one in the order massProperties and
-    // facePlane take.
+    // The triangles' terms (their prisms', and their part of a formed
+    // face's normal), four triangles at a time; then the sums, one by one
+    // in the order massProperties and facePlane take.
     constexpr int maxTriangles = maxMemoCorners;
-    uint8_t triangles[3][maxTriangles + 3];
-    int triangleCount = 0;
-    int firstTriangle[maxMemoFaces];
-    const uint8_t* corners = m.corners;
-    for (int k = 0; k < m.faceCount; ++k) {
-        int n = m.faceCorners[k];
-        firstTriangle[k] = triangleCount;
-        for (int i = 2; i < n; ++i, ++triangleCount) {
-            triangles[0][triangleCount] = corners[0];
-            triangles[1][triangleCount] = corners[i - 1];
-            triangles[2][triangleCount] = corners[i];
-        }
-        corners += n;
-    }
-    // The last block's spare lanes work the first vertex and are dropped.
-    for (int i = triangleCount; i % 4 != 0; ++i) triangles[0][i] = triangles[1][i] = triangles[2][i] = 0;
+    int triangleCount = m.triangleCount;
     static PrismTerms<maxTriangles> terms;
     for (int i = 0; i < triangleCount; i += 4) {
         auto lanes = [&](int which) {
-            const uint8_t* v = triangles[which] + i;
+            const uint8_t* v = m.triangles[which] + i;
             return LanePoints{lanesOf(positions.x[v[0]], positions.x[v[1]], positions.x[v[2]], positions.x[v[3]]),
                               lanesOf(positions.y[v[0]], positions.y[v[1]], positions.y[v[2]], positions.y[v[3]]),
                               lanesOf(positions.z[v[0]], positions.z[v[1]], positions.z[v[2]], positions.z[v[3]])};
@@ -249,7 +241,7 @@ void finishIntersection(const PairMemo& m, const Body& a, const ChainVertices& p
     Packed3 normalSum = packedZero();
     for (int k = 0; k < m.faceCount; ++k) {
         int n = m.faceCorners[k], origin = m.faceOrigin[k];
-        Vec3 normal = !m.faceFormed[k] ? a.faces[origin].normal : n >= 3 ? sumFanNormal(terms, firstTriangle[k], n - 2) : Vec3{0, 0, 0};
+        Vec3 normal = !m.faceFormed[k] ? a.faces[origin].normal : n >= 3 ? sumFanNormal(terms, m.firstTriangle[k], n - 2) : Vec3{0, 0, 0};
         normalSum = add(normalSum, scale(pack(normal), origin >= 0 ? a.faces[origin].weight : -1.0f));
     }
     Vec3 moment;

@@ -33,15 +33,19 @@ struct PairMemo {
     MemoStep steps[maxMemoSteps];
     // The intersection: its vertices' origins in A (-1 for vertices made
     // by a clip), its faces' origins in A (-1 for caps), whose planes are
-    // formed from their corners, and its corners as vertex indices.
+    // formed from their corners, and each face's fan of triangles from its
+    // first corner, as vertex indices (the spare lanes of the last four
+    // name vertex 0).
     int vertexCount;
     int8_t vertexOrigin[maxMemoVertices];
     int faceCount;
     int8_t faceOrigin[maxMemoFaces];
     uint8_t faceFormed[maxMemoFaces];
     uint8_t faceCorners[maxMemoFaces];
+    uint8_t firstTriangle[maxMemoFaces];
     int cornerCount;
-    uint8_t corners[maxMemoCorners];
+    int triangleCount;
+    uint8_t triangles[3][maxMemoCorners + 3];
 };
 
 // Memos live with the broad phase's near pairs, one slot per pair of its
