@@ -15,6 +15,7 @@ for tool in pulseaudio pactl xscreensaver xscreensaver-command import python3; d
   command -v "$tool" > /dev/null || fail "$tool is missing (scripts/setup.sh host)"
 done
 source "$here/lib/xvfb.sh"
+source "$here/lib/xscreensaver_config.sh"
 work=$(mktemp -d)
 chmod 755 "$work"
 pulse_pid=""
@@ -117,20 +118,7 @@ installed_hack=/usr/libexec/xscreensaver/kelvanto
 if [ -e "$installed_hack" ] && ! cmp -s "$(readlink -f "$installed_hack")" "$bin"; then
   programs=${programs/ kelvanto / $work/bin/kelvanto }
 fi
-cat > "$work/home/.xscreensaver" << CONFIG
-mode:		one
-selected:	0
-lock:		False
-splash:		False
-fade:		False
-unfade:		False
-dpmsEnabled:	False
-grabDesktopImages: False
-timeout:	1:00:00
-programs:								      \\
-$programs
-
-CONFIG
+write_xscreensaver_config "$work/home/.xscreensaver" "$programs"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   chown -R nobody:nogroup "$work/home" "$work/hack-run"

@@ -17,6 +17,7 @@ for tool in xscreensaver xscreensaver-command xwininfo xdotool convert python3; 
   command -v "$tool" > /dev/null || fail "$tool is missing (scripts/setup.sh host linux)"
 done
 source "$here/lib/xvfb.sh"
+source "$here/lib/xscreensaver_config.sh"
 start_xvfb 640x360x24
 work=$(mktemp -d)
 chmod 755 "$work"
@@ -43,20 +44,7 @@ programs=${programs/--root/--root --mod \"$missing_mod\"}
 mkdir -p "$work/bin" "$work/home"
 cp "$bin" "$work/bin/kelvanto"
 chmod 755 "$work/bin" "$work/bin/kelvanto"
-cat > "$work/home/.xscreensaver" << CONFIG
-mode:		one
-selected:	0
-lock:		False
-splash:		False
-fade:		False
-unfade:		False
-dpmsEnabled:	False
-grabDesktopImages: False
-timeout:	1:00:00
-programs:								      \\
-$programs
-
-CONFIG
+write_xscreensaver_config "$work/home/.xscreensaver" "$programs"
 
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then

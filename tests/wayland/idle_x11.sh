@@ -15,7 +15,6 @@ trap stop_session EXIT
 out=$session_dir/out
 start_xvfb 640x360x24
 session_env+=(DISPLAY="$DISPLAY")
-running() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2> /dev/null; }
 show_of() { pgrep -P "$1" || true; }
 wait_show() {  # wait_show WATCHER TENTHS [NOT_PID]: prints the pid of a show other than NOT_PID
   local show
@@ -25,9 +24,6 @@ wait_show() {  # wait_show WATCHER TENTHS [NOT_PID]: prints the pid of a show ot
     sleep 0.1
   done
   return 1
-}
-shows_bout() {
-  python3 "$here/../cli/lib/scene_parts.py" "$1" | awk '{ exit !($2 > 0.10 && $4 > 0.003 && $6 > 0.003) }'
 }
 
 xdotool mousemove 320 180

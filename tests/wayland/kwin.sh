@@ -63,7 +63,6 @@ start_kwin() {
   xdotool windowfocus "${windows[0]}"
 }
 
-running() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2> /dev/null; }
 # ends_within PID MS: the process ends within MS milliseconds from now.
 ends_within() {
   local start elapsed
@@ -75,23 +74,19 @@ ends_within() {
   done
   echo "ended after $((($(date +%s%N) - start) / 1000000)) ms" >&2
 }
-shows_bout() {
-  python3 "$here/../cli/lib/scene_parts.py" "$1" | awk '{ exit !($2 > 0.10 && $4 > 0.003 && $6 > 0.003) }'
-}
-mean_of() { convert "$1" -format '%[fx:mean]' info:; }
 # grab OUTPUT NAME: the output (1 or 2) as KWin draws it into its window.
 grab() { import -window root -crop "${output_width}x$((output_width * 9 / 16))+$((($1 - 1) * output_width))+0" +repage "$out/$2"; }
-# grab_bout OUTPUT NAME: a screenshot of the output that shows the bout;
-# the camera may turn away from a figure for a moment, so it tries for 10 s.
-grab_bout() {
-  for _ in $(seq 20); do
-    grab "$1" "$2"
-    shows_bout "$out/$2" && return 0
-    sleep 0.5
-  done
-  fail "no bout on output $1: $(python3 "$here/../cli/lib/scene_parts.py" "$out/$2")"
-}
 show_of() { pgrep -P "$1" || true; }
+# grab_lit OUTPUT NAME: a screenshot of the output once something is drawn
+# there (not black), within 10 s; false when nothing is.
+grab_lit() {
+  for _ in $(seq 50); do
+    grab "$1" "$2"
+    awk -v m="$(mean_of "$out/$2")" 'BEGIN { exit !(m > 0.02) }' && return 0
+    sleep 0.2
+  done
+  return 1
+}
 # wait_black OUTPUT: the output shows the empty desktop (black) within 2 s.
 wait_black() {
   for _ in $(seq 20); do
@@ -108,12 +103,7 @@ start_kwin 2 1
 xdotool mousemove 960 180
 as_user_bg desktop "$bin" --window 320x180
 desktop=$!
-for _ in $(seq 50); do
-  grab 2 desktop.png
-  awk -v m="$(mean_of "$out/desktop.png")" 'BEGIN { exit !(m > 0.02) }' && break
-  sleep 0.2
-done
-awk -v m="$(mean_of "$out/desktop.png")" 'BEGIN { exit !(m > 0.02) }' ||
+grab_lit 2 desktop.png ||
   fail "the desktop window is not on the second output: $(cat "$out/desktop.log")"
 xdotool mousemove 320 180
 as_user_bg saver "$bin" /s
@@ -145,12 +135,7 @@ echo "kwin: the saver covers both outputs natively and ends on a move or a key"
 xdotool mousemove 320 180
 as_user_bg settings "$bin" -c
 settings=$!
-for _ in $(seq 50); do
-  grab 1 settings.png
-  awk -v m="$(mean_of "$out/settings.png")" 'BEGIN { exit !(m > 0.02) }' && break
-  sleep 0.2
-done
-awk -v m="$(mean_of "$out/settings.png")" 'BEGIN { exit !(m > 0.02) }' ||
+grab_lit 1 settings.png ||
   fail "the settings window shows nothing: $(cat "$out/settings.log")"
 sleep 0.5
 running "$settings" || fail "the settings window ended by itself: $(cat "$out/settings.log")"

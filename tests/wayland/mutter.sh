@@ -41,11 +41,7 @@ wait_on_bus org.gnome.SessionManager
 inhibited() { as_user gdbus call --session --dest org.gnome.SessionManager --object-path /org/gnome/SessionManager \
   --method org.gnome.SessionManager.IsInhibited 8 | grep -q true; }
 
-running() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2> /dev/null; }
 show_of() { pgrep -P "$1" || true; }
-shows_bout() {
-  python3 "$here/../cli/lib/scene_parts.py" "$1" | awk '{ exit !($2 > 0.10 && $4 > 0.003 && $6 > 0.003) }'
-}
 # stop_watcher PID: SIGTERM ends it and its show within 2 s.
 stop_watcher() {
   local show

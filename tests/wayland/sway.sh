@@ -43,7 +43,6 @@ wait_views() {  # wait_views COUNT TENTHS: that many kelvanto views appear
   done
   fail "expected $1 kelvanto windows, sway has: $(views)"
 }
-running() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2> /dev/null; }
 # ends_within PID MS: the process ends within MS milliseconds from now
 # (how long it took goes to stderr).
 ends_within() {
@@ -61,21 +60,7 @@ ends_within() {
   done
   echo "ended after $((($(date +%s%N) - start) / 1000000)) ms" >&2
 }
-shows_bout() {
-  python3 "$here/../cli/lib/scene_parts.py" "$1" | awk '{ exit !($2 > 0.10 && $4 > 0.003 && $6 > 0.003) }'
-}
-mean_of() { convert "$1" -format '%[fx:mean]' info:; }
 grab() { as_user grim -o "$1" "$out/$2"; }
-# grab_bout OUTPUT NAME: a screenshot of the output that shows the bout;
-# the camera may turn away from a figure for a moment, so it tries for 10 s.
-grab_bout() {
-  for _ in $(seq 20); do
-    grab "$1" "$2"
-    shows_bout "$out/$2" && return 0
-    sleep 0.5
-  done
-  fail "no bout on $1: $(python3 "$here/../cli/lib/scene_parts.py" "$out/$2")"
-}
 
 start_sway 2 640x360
 

@@ -13,6 +13,7 @@ for tool in xscreensaver xscreensaver-command Xvfb import convert; do
   command -v "$tool" > /dev/null || fail "$tool is missing (scripts/setup.sh host)"
 done
 source "$here/lib/session.sh"
+source "$here/../cli/lib/xscreensaver_config.sh"
 session_begin
 out=$session_dir/out
 fd_file=$(mktemp)
@@ -34,26 +35,10 @@ fi
 mkdir -p "$session_dir/bin"
 ln -s "$bin" "$session_dir/bin/kelvanto"
 chmod 755 "$session_dir/bin"
-cat > "$session_dir/home/.xscreensaver" << CONFIG
-mode:		one
-selected:	0
-lock:		False
-splash:		False
-fade:		False
-unfade:		False
-dpmsEnabled:	False
-grabDesktopImages: False
-timeout:	1:00:00
-programs:								      \\
-$programs
-
-CONFIG
+write_xscreensaver_config "$session_dir/home/.xscreensaver" "$programs"
 chmod 644 "$session_dir/home/.xscreensaver"
 session_env+=(DISPLAY="$display.0" PATH="$session_dir/bin:/usr/bin:/bin")
 
-shows_bout() {
-  python3 "$here/../cli/lib/scene_parts.py" "$1" | awk '{ exit !($2 > 0.10 && $4 > 0.003 && $6 > 0.003) }'
-}
 as_user_bg xscreensaver xscreensaver -no-splash -verbose
 for _ in $(seq 100); do as_user xscreensaver-command -time > /dev/null 2>&1 && break; sleep 0.1; done
 as_user xscreensaver-command -activate > /dev/null

@@ -100,3 +100,22 @@ stop_session() {
   stop_xvfb
   [ -z "${session_dir:-}" ] || rm -rf "$session_dir"
 }
+
+# running PID: the process is there and not a zombie.
+running() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2> /dev/null; }
+# shows_bout PNG: the picture holds the ring and both figures.
+shows_bout() {
+  python3 "$here_lib/../../cli/lib/scene_parts.py" "$1" | awk '{ exit !($2 > 0.10 && $4 > 0.003 && $6 > 0.003) }'
+}
+mean_of() { convert "$1" -format '%[fx:mean]' info:; }
+# grab_bout OUTPUT NAME: a screenshot of the output that shows the bout,
+# taken with the test's own grab OUTPUT NAME; the camera may turn away
+# from a figure for a moment, so it tries for 10 s.
+grab_bout() {
+  for _ in $(seq 20); do
+    grab "$1" "$2"
+    shows_bout "$out/$2" && return 0
+    sleep 0.5
+  done
+  fail "no bout on output $1: $(python3 "$here_lib/../../cli/lib/scene_parts.py" "$out/$2")"
+}
