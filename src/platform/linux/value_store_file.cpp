@@ -15,6 +15,7 @@
 
 #include "platform/file_read.h"
 #include "platform/paths.h"
+#include "platform/posix/fd_io.h"
 
 namespace {
 
@@ -22,16 +23,6 @@ namespace {
 std::string valuePath(const char* name) {
     std::string directory = settingsDirectory();
     return directory.empty() ? directory : directory + "/" + name;
-}
-
-bool writeAll(int fd, const unsigned char* bytes, int length) {
-    while (length > 0) {
-        ssize_t written = write(fd, bytes, static_cast<size_t>(length));
-        if (written <= 0) return false;
-        bytes += written;
-        length -= static_cast<int>(written);
-    }
-    return true;
 }
 
 std::string executableOf(const std::string& pid) {
@@ -101,7 +92,7 @@ bool writeStoredValue(const char* name, const void* bytes, int length) {
     unlink(tempPath.c_str());
     int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, static_cast<const unsigned char*>(bytes), length) && fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes, static_cast<std::size_t>(length)) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     // rename replaces the old file in one step, so readers see old or new.
     if (ok) ok = std::rename(tempPath.c_str(), finalPath.c_str()) == 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/posix/fd_io.h"
 
 namespace {
 
@@ -32,27 +33,8 @@ int openOwnDirectory(const std::string& path) {
 }
 
 bool readAll(int fd, void* bytes, std::size_t size) {
-    auto* at = static_cast<unsigned char*>(bytes);
-    while (size > 0) {
-        ssize_t got = read(fd, at, size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        at += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-bool writeAll(int fd, const void* bytes, std::size_t size) {
-    const auto* at = static_cast<const unsigned char*>(bytes);
-    while (size > 0) {
-        ssize_t put = write(fd, at, size);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        at += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
+    std::size_t got;
+    return readFully(fd, bytes, size, got) && got == size;
 }
 
 std::string temporaryName(const char* name, int attempt) {

@@ -8,20 +8,9 @@
 
 #include <cerrno>
 
-namespace {
+#include "platform/posix/fd_io.h"
 
-// Reads until the buffer is full or the file ends; false on an error.
-bool readFully(int fd, unsigned char* buffer, std::size_t capacity, std::size_t& got) {
-    got = 0;
-    while (got < capacity) {
-        ssize_t n = read(fd, buffer + got, capacity - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+namespace {
 
 FileReadStatus readOpenFile(int fd, std::size_t maxBytes, std::vector<unsigned char>& bytes) {
     struct stat info;
