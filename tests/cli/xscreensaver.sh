@@ -77,6 +77,7 @@ for _ in $(seq 120); do
   if [ -s "$work/active.png" ] && shows_bout "$work/active.png"; then shown=1; break; fi
   sleep 0.5
 done
+if [ -n "${KELVANTO_KEEP_SCREENSHOTS:-}" ]; then cp "$work/active.png" "$KELVANTO_KEEP_SCREENSHOTS/xscreensaver-$(basename "$bin")-$$.png" 2> /dev/null || true; fi
 [ -n "$shown" ] || { tail -n 20 "$work/xscreensaver.log"; fail "no bout on screen after activation: $(python3 "$here/lib/scene_parts.py" "$work/active.png")"; }
 sleep 3
 # xscreensaver logs every start of a hack; a respawning one shows up as more.

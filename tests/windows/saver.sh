@@ -36,6 +36,7 @@ start_saver
 echo "first frame $first_frame s after the start"
 sleep 3
 screen "$work/show.png"
+if [ -n "${KELVANTO_KEEP_SCREENSHOTS:-}" ]; then cp "$work/show.png" "$KELVANTO_KEEP_SCREENSHOTS/wine-saver.png"; fi
 read -r width height <<< "$(identify -format '%w %h' "$work/show.png")"
 bare=$(python3 "$root/tests/cli/lib/unfilled.py" "$work/show.png")
 awk -v b="$bare" 'BEGIN { exit !(b < 0.02) }' || fail "the first run does not fill the ${width}x$height screen (bare share $bare)"
