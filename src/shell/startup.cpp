@@ -91,10 +91,9 @@ namespace {
 constexpr std::size_t preparationStackBytes = 1 << 20;
 ThreadHandle preparation;
 
-// Rounding downward: the simulation's mode, in which startGame would have
-// made these pixels itself.
 // The cache's place and key and the fonts come from the environment (and
-// fontconfig's reading of it), which the opening window may still change.
+// fontconfig's reading of it), which the opening window may still change:
+// those steps hold it.
 void preparationMain(void*) {
     bool cached;
     {
@@ -102,6 +101,8 @@ void preparationMain(void*) {
         cached = loadCachedStartupPixels();
     }
     if (cached) return;
+    // Rounding downward: the simulation's mode, in which startGame would
+    // have made these pixels itself.
     startBuiltInTextures(simulationRoundingMode());
     {
         EnvironmentHold hold;
