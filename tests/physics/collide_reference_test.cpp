@@ -20,8 +20,11 @@
 #include "physics/ranmar.h"
 #include "physics_fixture.h"
 
-
-using CollideReferenceTest = PhysicsTest;
+class CollideReferenceTest : public PhysicsTest {
+protected:
+    // A fresh random body b somewhere in the box, and a random a near it.
+    static void randomNearPair(std::mt19937& gen, Body** a, Body** b);
+};
 
 namespace {
 
@@ -147,6 +150,15 @@ void placeNear(std::mt19937& gen, Body& a, const Body& b) {
 
 }  // namespace
 
+void CollideReferenceTest::randomNearPair(std::mt19937& gen, Body** a, Body** b) {
+    if (world.bodyCount > maxBodies - 40) resetWorld();
+    seedArenaRandom();
+    *b = randomBody(gen);
+    (*b)->position = Vec3{uniform(gen, -5, 5), uniform(gen, -5, 5), uniform(gen, -5, 5)};
+    *a = randomBody(gen);
+    placeNear(gen, **a, **b);
+}
+
 TEST_F(CollideReferenceTest, ShortCutsGiveThePlainAlgorithmsContactsAndPush) {
     std::mt19937 gen(2024);
     int saved = std::fegetround();
@@ -155,12 +167,8 @@ TEST_F(CollideReferenceTest, ShortCutsGiveThePlainAlgorithmsContactsAndPush) {
         std::fesetround(mode);
         for (int trial = 0; trial < 1500; ++trial) {
             SCOPED_TRACE(trial);
-            if (world.bodyCount > maxBodies - 40) resetWorld();
-            seedArenaRandom();
-            Body* b = randomBody(gen);
-            b->position = Vec3{uniform(gen, -5, 5), uniform(gen, -5, 5), uniform(gen, -5, 5)};
-            Body* a = randomBody(gen);
-            placeNear(gen, *a, *b);
+            Body *a, *b;
+            randomNearPair(gen, &a, &b);
             Outcome want = plainOutcome(*a, *b);
             expectSameOutcome(want, collided(*a, *b));
             (want.touched ? touched : apart) += 1;
@@ -183,12 +191,8 @@ TEST_F(CollideReferenceTest, RememberedChainsGiveThePlainAlgorithmsContactsAndPu
         std::fesetround(mode);
         for (int trial = 0; trial < 300; ++trial) {
             SCOPED_TRACE(trial);
-            if (world.bodyCount > maxBodies - 40) resetWorld();
-            seedArenaRandom();
-            Body* b = randomBody(gen);
-            b->position = Vec3{uniform(gen, -5, 5), uniform(gen, -5, 5), uniform(gen, -5, 5)};
-            Body* a = randomBody(gen);
-            placeNear(gen, *a, *b);
+            Body *a, *b;
+            randomNearPair(gen, &a, &b);
             int slot = trial % 40;
             for (int step = 0; step < 12; ++step) {
                 SCOPED_TRACE(step);
